@@ -1,0 +1,175 @@
+// The screen framework: the tick pattern with its frame clock, the caption
+// plate (the bee and its speech bubble) and the sliding dialog.
+#include <cmath>
+#include <functional>
+
+#include "app/ZumbrelGameForm.h"
+#include "gfx/Compositing.h"
+
+using platform::Picture;
+
+namespace {
+// A frame that stands for longer than this (the window was dragged, an error
+// box was up) is counted as a fresh start, so that animations do not jump.
+constexpr uint32_t LongestFrameMs = 250;
+
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+}  // namespace
+
+Picture& TZumbrelGameForm::BeginFrame(const Picture& base) {
+  frameStart_ = Backend.TickCount();
+  frame_ = base;
+  if (frame_.Width() != platform::Window::ClientWidth || frame_.Height() != platform::Window::ClientHeight) {
+    // A base picture of another size (none loaded yet): a black frame of the
+    // window's size with the base in its corner.
+    Picture full(platform::Window::ClientWidth, platform::Window::ClientHeight);
+    platform::PlainCopy(base, full, 0, 0);
+    frame_ = std::move(full);
+  }
+  canvas_ = std::make_unique<platform::Canvas>(frame_);
+  return frame_;
+}
+
+void TZumbrelGameForm::EndFrame() {
+  Form.Present(frame_);
+  canvas_.reset();
+  // The frame stands for the time since the previous frame began, which is
+  // what the timer's cadence really gives; a tick's own drawing time alone
+  // would make every animation and the level clock run slow.
+  const uint32_t now = Backend.TickCount();
+  uint32_t dt = frameStart_ - lastFrameStart_;
+  if (!haveLastFrame_ || dt > LongestFrameMs) dt = now - frameStart_;
+  lastFrameStart_ = frameStart_;
+  haveLastFrame_ = true;
+  if (dt == 0) {
+    Backend.Sleep(10);
+    dt = 10;
+  }
+  G.FrameTimeAvg = (dt + G.FrameTimeAvg) / 2;
+}
+
+void TZumbrelGameForm::SetCaption(const std::string& line1, const std::string& line2, double ms) {
+  G.CaptionLine1 = line1;
+  G.CaptionLine2 = line2;
+  G.CaptionTime = ms;
+}
+
+void TZumbrelGameForm::DrawCaptionPlate(Picture& frame) {
+  platform::Canvas& canvas = *canvas_;
+  canvas.BrushClear = true;
+  canvas.font = platform::Font{};  // the game font: bold, 14 points, black
+  if (G.CaptionTime > 0) {
+    DrawMasked(Pics.BeeS, Pics.BeeSM, 510, 280, 0, frame);
+    DrawMasked(Pics.Msg, Pics.MsgM, 400, 305, 0, frame);
+    const int w1 = canvas.TextWidth(G.CaptionLine1), w2 = canvas.TextWidth(G.CaptionLine2);
+    canvas.TextOut(408 + (120 - w1) / 2, 320, G.CaptionLine1);
+    canvas.TextOut(408 + (120 - w2) / 2, 350, G.CaptionLine2);
+    G.CaptionTime -= G.FrameTimeAvg;
+  } else {
+    DrawMasked(Pics.BeeN, Pics.BeeNM, 510, 280, 0, frame);
+  }
+}
+
+struct TZumbrelGameForm::DialogSpec {
+  const Picture* ControlsPicture;
+  int Left, Offset;
+  bool KeepCaptionUp;                           // the bee keeps talking while the dialog runs
+  bool SilenceWhenClosed;                       // the caption ends with the slide-out
+  std::function<void(Picture&)> DrawUnder;      // drawn before the panel
+  std::function<void()> DrawText;               // after the caption plate
+  std::function<void()> PlaceControls;          // the slide-in has ended
+  std::function<void()> FollowUp;               // the slide-out has ended
+};
+
+void TZumbrelGameForm::DialogTick(platform::Timer& timer, const DialogSpec& spec) {
+  Picture& frame = BeginFrame(&timer == &GameMenuTim ? Pics.LevelBackground : Pics.MenuBackground);
+  if (spec.DrawUnder) spec.DrawUnder(frame);
+  DrawMasked(Pics.Dlg, Pics.DlgM, 185, RoundEven(G.DialogPos / 15 - 320), 0, frame);
+  if (G.DialogMove != 0)
+    platform::PlainCopy(*spec.ControlsPicture, frame, spec.Left, RoundEven(G.DialogPos / 15 - spec.Offset));
+  if (spec.KeepCaptionUp) G.CaptionTime = 1000;
+  DrawCaptionPlate(frame);
+  if (spec.DrawText) spec.DrawText();
+  EndFrame();
+  if (G.DialogMove != 0) G.DialogPos += G.FrameTimeAvg * 5 * G.DialogMove;
+  if (!(G.DialogPos > 0)) {
+    if (spec.SilenceWhenClosed) G.CaptionTime = 0;
+    G.DialogPos = 0;
+    timer.SetEnabled(false);
+    if (spec.FollowUp) spec.FollowUp();
+  } else if (G.DialogPos > 5000) {
+    G.DialogMove = 0;
+    G.DialogPos = 5000;
+    if (spec.PlaceControls) spec.PlaceControls();
+  }
+}
+
+void TZumbrelGameForm::PlayersTimTimer() {
+  DialogTick(PlayersTim, DialogSpec{
+                             &Pics.PlayerMenu, 248, 280, true, false, nullptr, nullptr,
+                             [this] {
+                               Players.Top = RoundEven(5000.0 / 15 - 280);
+                               PlayerNameE.Top = Players.Top + 152;
+                               AddBtn.Top = PlayerNameE.Top + 38;
+                               Players.Visible = PlayerNameE.Visible = AddBtn.Visible = true;
+                               Form.SetFocus(&PlayerNameE);
+                             },
+                             [this] { MainMenuTim.SetEnabled(true); },
+                         });
+}
+
+void TZumbrelGameForm::OpsTimTimer() {
+  DialogTick(OpsTim, DialogSpec{
+                         &Pics.OpsMenu, 241, 236, false, false, nullptr,
+                         [this] {
+                           if (G.DialogMove != 0) return;
+                           FrameCanvas().TextOut(285, Tr1.Top - 26, "Volume");
+                           FrameCanvas().TextOut(260, FullCh.Top - 3, "Full Screen");
+                         },
+                         [this] {
+                           Tr1.Top = RoundEven(5000.0 / 15) - 236 + 24;
+                           FullCh.Top = Tr1.Top + 56;
+                           ClsBtn.Top = FullCh.Top + 54;
+                           Tr1.Visible = FullCh.Visible = ClsBtn.Visible = true;
+                         },
+                         [this] { MainMenuTim.SetEnabled(true); },
+                     });
+}
+
+void TZumbrelGameForm::ContinueTimTimer() {
+  DialogTick(ContinueTim, DialogSpec{
+                              &Pics.ContinueMenu, 264, 259, false, true, nullptr, nullptr,
+                              [this] {
+                                ContBtn.Top = RoundEven(5000.0 / 15 - 259);
+                                NewBtn.Top = ContBtn.Top + 72;
+                                CancelBtn.Top = NewBtn.Top + 72;
+                                ContBtn.Visible = NewBtn.Visible = CancelBtn.Visible = true;
+                              },
+                              // What follows the continue dialog comes with the saved games.
+                              [this] {
+                                BckBtn.Visible = true;
+                                PacksTim.SetEnabled(true);
+                              },
+                          });
+}
+
+void TZumbrelGameForm::GameMenuTimTimer() {
+  DialogTick(GameMenuTim, DialogSpec{
+                              &Pics.GameMenu, 264, 259, true, true, nullptr, nullptr,
+                              [this] {
+                                ResumeBtn.Top = RoundEven(5000.0 / 15 - 259);
+                                SEBtn.Top = ResumeBtn.Top + 72;
+                                EBtn.Top = SEBtn.Top + 72;
+                                ResumeBtn.Visible = SEBtn.Visible = EBtn.Visible = true;
+                              },
+                              [this] {
+                                if (GameMenuTim.Tag == 0) {
+                                  GameTim.SetEnabled(true);
+                                  ScoreTim.SetEnabled(true);
+                                } else {
+                                  HideTim.Tag = 5;
+                                  HideTim.SetEnabled(true);
+                                }
+                              },
+                          });
+}

@@ -1,0 +1,261 @@
+// The game form's construction, start-up sequence and end.
+#include "app/ZumbrelGameForm.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/Errors.h"
+
+using platform::Button;
+using platform::MouseButton;
+using platform::Rgb;
+
+namespace {
+constexpr int HandCursor = 11, DefaultCursor = 10;
+constexpr platform::Color DialogYellow = Rgb(255, 194, 63), KnobBrown = Rgb(191, 130, 0);
+}  // namespace
+
+TZumbrelGameForm::TZumbrelGameForm(platform::Backend& backend, std::string gameDir, std::optional<uint32_t> seed)
+    : Backend(backend),
+      Form(backend),
+      Loop(backend, Form),
+      GameDir(std::move(gameDir)),
+      SGBtn("SGBtn", 24, 32, 161, 57, "Start Game"),
+      OpsBtn("OpsBtn", 24, 96, 161, 57, "Options"),
+      HlpBtn("HlpBtn", 24, 160, 161, 57, "How to play"),
+      ExtBtn("ExtBtn", 24, 224, 161, 57, "Exit"),
+      BckBtn("BckBtn", 8, 414, 113, 57, "Back"),
+      MenuBtn("MenuBtn", 520, 8, 105, 57, "Menu"),
+      HintBtn("HintBtn", 520, 184, 105, 57, "Hint"),
+      ResumeBtn("ResumeBtn", 264, 70, 113, 57, "Resume"),
+      SEBtn("SEBtn", 264, 142, 113, 57, "Save && Exit"),
+      EBtn("EBtn", 264, 214, 113, 57, "Exit"),
+      ContBtn("ContBtn", 264, 70, 113, 57, "Continue"),
+      NewBtn("NewBtn", 264, 142, 113, 57, "New Game"),
+      CancelBtn("CancelBtn", 264, 214, 113, 57, "Cancel"),
+      AddBtn("AddBtn", 264, 254, 113, 57, "Add Player"),
+      ClsBtn("ClsBtn", 264, 232, 113, 57, "Close"),
+      Players("Players", 248, 64, 145, 145),
+      PlayerNameE("PlayerNameE", 248, 216, 145, 19, "NEW PLAYER"),
+      Tr1("Tr1", 240, 123, 161, 17),
+      FullCh("FullCh", 240, 179, 17, 17),
+      Trs1("Trs1", 0, 0, 161, 17, platform::Shape::Kind::Rectangle),
+      Track1("Track1", 0, 0, 17, 17, platform::Shape::Kind::Circle),
+      Fulls1("Fulls1", 0, 0, 17, 17, platform::Shape::Kind::Rectangle),
+      Fulls2("Fulls2", 0, 0, 17, 17, platform::Shape::Kind::Circle),
+      GameTim("GameTim", 10, 0),
+      HintTim("HintTim", 1000, 0),
+      StartGameTim("StartGameTim", 10, 0),
+      ShuffleTim("ShuffleTim", 10, 0),
+      ScoreTim("ScoreTim", 100, 0),
+      HideTim("HideTim", 10, 0),
+      GameMenuTim("GameMenuTim", 10, 1),
+      MainMenuTim("MainMenuTim", 10, 1),
+      PacksTim("PacksTim", 10, 0),
+      PlayersTim("PlayersTim", 10, 1),
+      OpsTim("OpsTim", 10, 1),
+      DeactiveTim("DeactiveTim", 100, 0),
+      HelpTim("HelpTim", 10, 0),
+      ContinueTim("ContinueTim", 10, 1) {
+  // Step 1 of the start: the only seeding of the generator.
+  rng_.seed(seed ? *seed
+                 : static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  CreateControls();
+  CreateTimers();
+  CreateSounds();
+}
+
+TZumbrelGameForm::~TZumbrelGameForm() {
+  if (!destroyed_) FormDestroy();
+}
+
+uint32_t TZumbrelGameForm::Random(uint32_t n) {
+  return n == 0 ? 0 : static_cast<uint32_t>((static_cast<uint64_t>(rng_()) * n) >> 32);
+}
+
+void TZumbrelGameForm::CreateControls() {
+  Button* buttons[] = {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn, &BckBtn, &MenuBtn, &HintBtn, &ResumeBtn,
+                       &SEBtn, &EBtn,   &ContBtn, &NewBtn, &CancelBtn, &AddBtn, &ClsBtn};
+  for (Button* b : buttons) {
+    b->Cursor = HandCursor;
+    b->OnMouseUp = [this](MouseButton, int, int) { SGBtnMouseUp(); };
+    Form.AddControl(*b);
+  }
+  for (Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = true;
+  ContBtn.Tag = 0;
+  NewBtn.Tag = 1;
+  CancelBtn.Tag = 2;
+  SGBtn.OnClick = [this] { SGBtnClick(); };
+  OpsBtn.OnClick = [this] { OpsBtnClick(); };
+  HlpBtn.OnClick = [this] { HlpBtnClick(); };
+  ExtBtn.OnClick = [this] { ExtBtnClick(); };
+  BckBtn.OnClick = [this] { BckBtnClick(); };
+  AddBtn.OnClick = [this] { AddBtnClick(); };
+  ClsBtn.OnClick = [this] { ClsBtnClick(); };
+  for (Button* b : {&MenuBtn, &HintBtn, &ResumeBtn, &SEBtn, &EBtn, &ContBtn, &NewBtn, &CancelBtn})
+    b->OnKeyDown = [this](int key) { MenuBtnKeyDown(key); };
+
+  Players.BackColor = DialogYellow;
+  Players.Cursor = HandCursor;
+  Players.OnClick = [this] { PlayersClick(); };
+  Players.OnMouseUp = [this](MouseButton, int, int) { SGBtnMouseUp(); };
+  Form.AddControl(Players);
+  PlayerNameE.BackColor = DialogYellow;
+  PlayerNameE.UpperCase = true;
+  // Enter in the name field adds the player, as the button does.
+  PlayerNameE.OnKeyDown = [this](int key) {
+    if (key == platform::vk::Return) AddBtnClick();
+  };
+  Form.AddControl(PlayerNameE);
+
+  Tr1.BackColor = DialogYellow;
+  Trs1.BrushColor = DialogYellow;
+  Track1.BrushColor = KnobBrown;
+  Track1.Cursor = HandCursor;
+  Trs1.Visible = Track1.Visible = true;
+  Tr1.AddChild(Trs1);
+  Tr1.AddChild(Track1);
+  Form.AddControl(Tr1);
+  FullCh.BackColor = DialogYellow;
+  Fulls1.BrushColor = DialogYellow;
+  Fulls2.BrushColor = KnobBrown;
+  Fulls1.Cursor = Fulls2.Cursor = HandCursor;
+  Fulls1.Visible = Fulls2.Visible = true;
+  FullCh.AddChild(Fulls1);
+  FullCh.AddChild(Fulls2);
+  Form.AddControl(FullCh);
+
+  Form.OnMouseDown = [this](MouseButton b, int x, int y) { FormMouseDown(b, x, y); };
+  Form.OnMouseMove = [this](int x, int y) { FormMouseMove(x, y); };
+  Form.OnMouseUp = [this](MouseButton b, int x, int y) { FormMouseUp(b, x, y); };
+  Form.OnKeyDown = [this](int key) { MenuBtnKeyDown(key); };
+  Form.OnDeactivate = [this] { ApplicationEventsDeactivate(); };
+  Form.OnClose = [this] { FormClose(); };
+}
+
+void TZumbrelGameForm::CreateTimers() {
+  struct Entry {
+    platform::Timer* timer;
+    void (TZumbrelGameForm::*handler)();
+  };
+  const Entry entries[] = {
+      {&GameTim, &TZumbrelGameForm::GameTimTimer},         {&HintTim, &TZumbrelGameForm::HintTimTimer},
+      {&StartGameTim, &TZumbrelGameForm::StartGameTimTimer}, {&ShuffleTim, &TZumbrelGameForm::ShuffleTimTimer},
+      {&ScoreTim, &TZumbrelGameForm::ScoreTimTimer},       {&HideTim, &TZumbrelGameForm::HideTimTimer},
+      {&GameMenuTim, &TZumbrelGameForm::GameMenuTimTimer}, {&MainMenuTim, &TZumbrelGameForm::MainMenuTimTimer},
+      {&PacksTim, &TZumbrelGameForm::PacksTimTimer},       {&PlayersTim, &TZumbrelGameForm::PlayersTimTimer},
+      {&OpsTim, &TZumbrelGameForm::OpsTimTimer},           {&DeactiveTim, &TZumbrelGameForm::DeactiveTimTimer},
+      {&HelpTim, &TZumbrelGameForm::HelpTimTimer},         {&ContinueTim, &TZumbrelGameForm::ContinueTimTimer},
+  };
+  for (const Entry& e : entries) {
+    e.timer->OnTimer = [this, h = e.handler] { (this->*h)(); };
+    Loop.AddTimer(*e.timer);
+  }
+}
+
+void TZumbrelGameForm::CreateSounds() {
+  auto make = [&](const char* name) { return Backend.CreateSoundPlayer(name); };
+  StarSound = make("StarSound");
+  MatchSound = make("MatchSound");
+  NoMatchSound = make("NoMatchSound");
+  ClickSound = make("ClickSound");
+  CrackSound = make("CrackSound");
+  UnLockSound = make("UnLockSound");
+  BombSound = make("BombSound");
+  ToolSound = make("ToolSound");
+  AlarmSound = make("AlarmSound");
+  TimeSound = make("TimeSound");
+  MainMenuMusic = make("MainMenuMusic");
+  InGameMusic = make("InGameMusic");
+  MainMenuMusic->OnDeactivate = [this] { MainMenuMusicDeactivate(*MainMenuMusic); };
+  InGameMusic->OnDeactivate = [this] { MainMenuMusicDeactivate(*InGameMusic); };
+  SetVolumeAll(75);
+}
+
+void TZumbrelGameForm::FormCreate() {
+  Backend.OpenWindow("Zumbrel", platform::Window::ClientWidth, platform::Window::ClientHeight);
+  G = GameState{};  // start values; the generator was seeded by the constructor
+  G.Sqrt3 = std::sqrt(3.0);
+  InitBoard(G.Board);
+  Form.SetCursor(1);  // cursor 1 is never loaded: the system arrow shows
+
+  struct SoundFile {
+    platform::SoundPlayer* player;
+    const char* file;
+  };
+  const SoundFile sounds[] = {
+      {MatchSound.get(), "match.wav"}, {NoMatchSound.get(), "nomatch.wav"}, {ClickSound.get(), "click.wav"},
+      {CrackSound.get(), "crack.wav"}, {UnLockSound.get(), "unlock.wav"},   {BombSound.get(), "bomb.wav"},
+      {StarSound.get(), "star.wav"},   {ToolSound.get(), "tool.wav"},       {AlarmSound.get(), "alarm.wav"},
+      {TimeSound.get(), "time.wav"},   {MainMenuMusic.get(), "mainmenu.wav"}, {InGameMusic.get(), "ingame.wav"},
+  };
+  for (const SoundFile& s : sounds) s.player->Load(GameDir + s.file);
+
+  // A missing or unreadable cursor is no error: its slot stays empty.
+  const char* cursors[] = {"def.cur", "hand.cur", "trash.cur", "bomb.cur", "fire.cur"};
+  for (int i = 0; i < 5; ++i) {
+    try {
+      Backend.LoadCursor(10 + i, platform::LoadCursorFile(GameDir + cursors[i]));
+    } catch (const platform::GameError&) {
+    }
+  }
+
+  for (int n = 1; n <= 5; ++n) {
+    const std::string path = GameDir + std::to_string(n) + ".boa";
+    HelpStreams[n] = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*HelpStreams[n]) {
+      errno = ENOENT;
+      platform::ThrowCannotOpen(path);
+    }
+    HelpAnim[n].Source = HelpStreams[n].get();
+    HelpAnim[n].SourceName = path;
+    HelpAnim[n].Open();
+    HelpAnim[n].NextFrame();
+  }
+
+  LoadCatalogue(Pics, GameDir);
+
+  // The game font (bold 14 pt black) is the canvas default; nothing to load.
+
+  LoadRegister();
+  if (!Players.Items.empty()) {
+    G.PlayerName = Players.Items.front();
+    LoadProfile();
+    SetCaption("Hello", "", 2000);
+    MainMenuTim.SetEnabled(true);
+  } else {
+    // No register, or one without a name: a first start.
+    G.DialogMove = +1;
+    SetCaption("Who are", "you?", 1000);
+    PlayersTim.SetEnabled(true);
+  }
+  ApplyFullScreen();
+  InGameMusic->Play();
+  InGameMusic->Pause();
+  MainMenuMusic->Play();
+}
+
+void TZumbrelGameForm::FormClose() {
+  InGameMusic->Pause();
+  MainMenuMusic->Pause();
+  Loop.Terminate();
+}
+
+void TZumbrelGameForm::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  for (platform::Timer* t : {&GameTim, &HintTim, &StartGameTim, &ShuffleTim, &ScoreTim, &HideTim, &GameMenuTim,
+                             &MainMenuTim, &PacksTim, &PlayersTim, &OpsTim})
+    t->SetEnabled(false);
+  // The profile is written even when that fails for one reason: the rest of
+  // the end still runs.
+  platform::Guarded(Backend, [this] { SaveProfile(); });
+  for (int n = 1; n <= 5; ++n) {
+    if (HelpAnim[n].State == TBOAState::Reading) HelpAnim[n].Close();
+    HelpAnim[n].Source = nullptr;
+    HelpStreams[n].reset();
+  }
+  Pics = Catalogue{};
+  G.FullScreen = false;
+  ApplyFullScreen();
+}

@@ -1,0 +1,141 @@
+// The game form: the one window of the game with its controls, its fourteen
+// timers (one per screen, plus the score, hint and focus-loss timers) and its
+// twelve sound players. It owns all game state. Its handlers keep the game's
+// names; they are defined in the folder of the subsystem they belong to:
+//   app/    start-up and end, the screen framework (frame clock, caption plate,
+//           sliding dialog), the screens not yet built
+//   menus/  main menu, players dialog, register and profiles
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/GameState.h"
+#include "boa/BOA.h"
+#include "gfx/Catalogue.h"
+#include "platform/Backend.h"
+#include "platform/Controls.h"
+#include "platform/MessageLoop.h"
+#include "platform/Sound.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+
+class TZumbrelGameForm {
+ public:
+  // gameDir ends with the path separator. A seed makes the whole game
+  // reproducible; without one the clock seeds the generator.
+  TZumbrelGameForm(platform::Backend& backend, std::string gameDir, std::optional<uint32_t> seed = {});
+  ~TZumbrelGameForm();
+  TZumbrelGameForm(const TZumbrelGameForm&) = delete;
+  TZumbrelGameForm& operator=(const TZumbrelGameForm&) = delete;
+
+  // Start-up: throws the error naming the file that could not be loaded.
+  void FormCreate();
+  void FormClose();
+  void FormDestroy();
+  // Runs the message loop until the window is closed.
+  void Run() { Loop.Run(); }
+
+  // A uniform random integer in [0, n) from the game's one generator.
+  uint32_t Random(uint32_t n);
+
+  platform::Backend& Backend;
+  platform::Window Form;
+  platform::MessageLoop Loop;
+  std::string GameDir;
+  GameState G;
+  Catalogue Pics;
+  TBOA HelpAnim[6];  // [1..5], each reading its file stream
+  std::unique_ptr<std::ifstream> HelpStreams[6];
+
+  // Controls.
+  platform::Button SGBtn, OpsBtn, HlpBtn, ExtBtn, BckBtn, MenuBtn, HintBtn, ResumeBtn, SEBtn, EBtn, ContBtn, NewBtn,
+      CancelBtn, AddBtn, ClsBtn;
+  platform::ListBox Players;
+  platform::Edit PlayerNameE;
+  platform::Panel Tr1, FullCh;
+  platform::Shape Trs1, Track1, Fulls1, Fulls2;
+
+  // Timers.
+  platform::Timer GameTim, HintTim, StartGameTim, ShuffleTim, ScoreTim, HideTim, GameMenuTim, MainMenuTim, PacksTim,
+      PlayersTim, OpsTim, DeactiveTim, HelpTim, ContinueTim;
+
+  // Sound players.
+  std::unique_ptr<platform::SoundPlayer> StarSound, MatchSound, NoMatchSound, ClickSound, CrackSound, UnLockSound,
+      BombSound, ToolSound, AlarmSound, TimeSound, MainMenuMusic, InGameMusic;
+
+  // --- screen framework (app/ScreenFramework.cpp) ---
+  // Tick pattern: a new frame from the screen's base picture ...
+  platform::Picture& BeginFrame(const platform::Picture& base);
+  // ... presented, freed, and the frame clock updated.
+  void EndFrame();
+  void DrawCaptionPlate(platform::Picture& frame);
+  platform::Canvas& FrameCanvas() { return *canvas_; }
+  void SetCaption(const std::string& line1, const std::string& line2, double ms);
+  bool Idle() const { return G.ShufflePos == 0 && G.TransitionPos == 0 && G.DialogPos == 0; }
+
+  // --- handlers ---
+  void MainMenuTimTimer();
+  void PlayersTimTimer();
+  void OpsTimTimer();
+  void HelpTimTimer();
+  void PacksTimTimer();
+  void ContinueTimTimer();
+  void StartGameTimTimer();
+  void GameTimTimer();
+  void ShuffleTimTimer();
+  void GameMenuTimTimer();
+  void HideTimTimer();
+  void ScoreTimTimer();
+  void HintTimTimer();
+  void DeactiveTimTimer();
+
+  void SGBtnClick();
+  void OpsBtnClick();
+  void HlpBtnClick();
+  void ExtBtnClick();
+  void BckBtnClick();
+  void SGBtnMouseUp();
+  void AddBtnClick();
+  void PlayersClick();
+  void ClsBtnClick();
+  void FormMouseDown(platform::MouseButton b, int x, int y);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp(platform::MouseButton b, int x, int y);
+  void MenuBtnKeyDown(int key);
+  void ApplicationEventsDeactivate();
+  void MainMenuMusicDeactivate(platform::SoundPlayer& player);
+
+  // --- players and profile (menus/Players.cpp) ---
+  void LoadProfile();
+  void SaveProfile();
+  void LoadRegister();
+  void SaveRegister();
+  void OpenPlayersDialog();
+  void SetVolumeAll(int percent);
+
+  // --- options (menus/) ---
+  void ApplyFullScreen();
+
+  // --- tools (board) ---
+  void DrawToolBar();
+
+ private:
+  void CreateControls();
+  void CreateTimers();
+  void CreateSounds();
+  // One tick of a sliding dialog, shared by the four dialogs.
+  struct DialogSpec;
+  void DialogTick(platform::Timer& timer, const DialogSpec& spec);
+
+  std::mt19937 rng_;
+  bool destroyed_ = false;
+  // The frame being drawn by the current tick.
+  platform::Picture frame_;
+  std::unique_ptr<platform::Canvas> canvas_;
+  uint32_t frameStart_ = 0, lastFrameStart_ = 0;
+  bool haveLastFrame_ = false;
+};

@@ -1,0 +1,111 @@
+// The main menu: the title with its wave, the greeting, the player link, the
+// scrolling credits line and the four main buttons.
+#include <cmath>
+
+#include "app/ZumbrelGameForm.h"
+
+namespace {
+
+constexpr const char* Credits =
+    "Zumbrel - a honeycomb puzzle made with care by the Zumbrel team, 2026.   This game is free. "
+    "If you enjoy it, please do not pay us: give what it is worth to you to help the poor people of "
+    "your own region instead.   Thank you, and have fun!";
+
+constexpr const char* Title = "Zumbrel";
+
+}  // namespace
+
+void TZumbrelGameForm::MainMenuTimTimer() {
+  platform::Picture& frame = BeginFrame(Pics.MenuBackground);
+  DrawCaptionPlate(frame);
+  platform::Canvas& c = FrameCanvas();
+  c.font.TextColor = platform::Rgb(255, 255, 255);
+  c.font.Size = 14;
+  c.TextOut(24, 350, "Welcome, " + G.PlayerName);
+  c.font.Size = 12;
+  c.TextOut(24, 370, "If this is not you click here.");
+  c.TextOut(static_cast<int>(std::nearbyint(G.CreditsX)), 455, Credits);
+  G.CreditsX -= G.FrameTimeAvg / 10;
+  if (G.CreditsX <= -2000.0) G.CreditsX = 650.0;
+
+  // The title: still while the credits run, otherwise a wave of enlarged
+  // letters that runs from right to left.
+  const std::string title = Title;
+  if (G.CreditsX <= 0) {
+    c.font.Size = 60;
+    c.TextOut(300, 20, title);
+  } else {
+    const int k = static_cast<int>(std::trunc(G.CreditsX / 20)) % 7 + 1;
+    int x = 300;
+    size_t next = 0;
+    auto piece = [&](size_t letters, int size, int top) {
+      if (next >= title.size() || letters == 0) return;
+      const std::string text = title.substr(next, letters);
+      next += text.size();
+      c.font.Size = size;
+      c.TextOut(x, top, text);
+      x += c.TextWidth(text);
+    };
+    if (k > 2) piece(k - 2, 60, 20);
+    piece(1, 72, 15);
+    piece(1, 80, 10);
+    if (k < 7) piece(1, 72, 15);
+    if (k < 6) piece(title.size(), 60, 20);
+  }
+  EndFrame();
+}
+
+void TZumbrelGameForm::SGBtnClick() {
+  if (G.DialogPos != 0) return;
+  for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = false;
+  BckBtn.Visible = true;
+  SetCaption("Select a", "level pack", 1000);
+  MainMenuTim.SetEnabled(false);
+  PacksTim.SetEnabled(true);
+}
+
+void TZumbrelGameForm::OpsBtnClick() {
+  if (G.DialogPos != 0) return;
+  Track1.Left = StarSound->Volume() * 144 / 100;
+  Fulls2.Visible = G.FullScreen;
+  G.DialogMove = +1;
+  MainMenuTim.SetEnabled(false);
+  OpsTim.SetEnabled(true);
+}
+
+void TZumbrelGameForm::ClsBtnClick() {
+  Tr1.Visible = FullCh.Visible = ClsBtn.Visible = false;
+  G.DialogMove = -1;
+}
+
+void TZumbrelGameForm::HlpBtnClick() {
+  if (G.DialogPos != 0) return;
+  for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = false;
+  BckBtn.Visible = true;
+  MainMenuTim.SetEnabled(false);
+  HelpTim.SetEnabled(true);
+}
+
+void TZumbrelGameForm::ExtBtnClick() {
+  if (G.DialogPos != 0) return;
+  FormClose();
+}
+
+void TZumbrelGameForm::BckBtnClick() {
+  G.CaptionTime = 0;
+  BckBtn.Visible = false;
+  for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = true;
+  PacksTim.SetEnabled(false);
+  HelpTim.SetEnabled(false);
+  MainMenuTim.SetEnabled(true);
+}
+
+void TZumbrelGameForm::FormMouseMove(int x, int y) {
+  G.PlayerLinkHot = MainMenuTim.Enabled() && x > 24 && x < 220 && y > 350 && y < 390;
+  G.HoverPack = 0;
+  Form.SetCursor(G.PlayerLinkHot || G.HoverPack != 0 ? 11 : 10);
+}
+
+void TZumbrelGameForm::FormMouseUp(platform::MouseButton b, int, int) {
+  if (b == platform::MouseButton::Left && G.PlayerLinkHot) OpenPlayersDialog();
+}

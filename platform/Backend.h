@@ -1,0 +1,85 @@
+// What differs between the real window (SDL2) and the headless backend. The
+// shared code above it (Window, controls, message loop) sees only this.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/ImageFiles.h"
+#include "platform/Picture.h"
+#include "platform/Sound.h"
+
+namespace platform {
+
+enum class MouseButton { Left, Right, Middle };
+
+// Virtual key codes, as the game's key handler knows them.
+namespace vk {
+constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27, Space = 32,
+              End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46;
+}  // namespace vk
+
+// Receives the input of the window, already mapped to client coordinates of
+// the 640 x 480 picture.
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  virtual void MouseDown(MouseButton button, int x, int y) = 0;
+  virtual void MouseMove(int x, int y) = 0;
+  virtual void MouseUp(MouseButton button, int x, int y) = 0;
+  virtual void KeyDown(int key) = 0;
+  virtual void TextInput(const std::string& utf8) = 0;
+  virtual void FocusLost() = 0;
+  virtual void CloseRequested() = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Milliseconds since some start; wraps as an unsigned 32-bit number.
+  virtual uint32_t TickCount() = 0;
+  virtual void Sleep(uint32_t ms) = 0;
+
+  // Creates the window: client area of width x height, fixed size, centred.
+  virtual void OpenWindow(const std::string& title, int width, int height) = 0;
+  // Shows the composed window image (frame plus controls).
+  virtual void Show(const Picture& image) = 0;
+  // A borderless desktop-size window with the picture scaled to fit, or the
+  // normal window back, centred. Returns whether the window is full screen.
+  virtual bool SetFullScreen(bool on) = 0;
+
+  // Cursor slots: a missing cursor leaves its slot empty and the system
+  // arrow shows. Slot 0 is the system arrow.
+  virtual void LoadCursor(int slot, const CursorImage& cursor) = 0;
+  virtual void SetCursor(int slot) = 0;
+
+  // Text typed into the focused edit arrives through InputSink::TextInput
+  // while text input is on.
+  virtual void SetTextInput(bool on) = 0;
+
+  // The error message box: modal with an OK button in the real window.
+  virtual void ShowError(const std::string& message) = 0;
+
+  virtual std::unique_ptr<SoundPlayer> CreateSoundPlayer(const std::string& name) = 0;
+
+  // Waits for input until the tick count reaches `until` (or returns earlier
+  // once some input has been delivered), delivering everything pending to
+  // `sink`; also delivers the sound players' end notifications.
+  virtual void WaitEvents(uint32_t until, InputSink& sink) = 0;
+};
+
+// Runs an event or timer handler; a failure is shown in the error box and the
+// game goes on (what the handler had already changed stays changed).
+template <class F>
+void Guarded(Backend& backend, F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    backend.ShowError(e.what());
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// Text in the game's typeface. The typeface is looked up by name among the
+// installed fonts; when it is missing a substitute from the distribution is
+// used (the same one in the real window and in the headless backend, so that
+// screenshots and text widths agree).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Picture.h"
+
+namespace platform {
+
+struct Font {
+  std::string Face = "ReneLouis";
+  int Size = 14;  // points at 96 dpi
+  bool Bold = true;
+  Color TextColor{0, 0, 0};
+};
+
+// Draws UTF-8 text antialiased, without background, with the top-left corner
+// of its cell at (x, y); clipped to the picture.
+void DrawText(Picture& pic, int x, int y, std::string_view text, const Font& font);
+int TextWidth(std::string_view text, const Font& font);
+int TextHeight(const Font& font);
+// The font file that renders `font` (for diagnostics and tests).
+std::string FontFileFor(const Font& font);
+
+// A picture's canvas, as the screens use it: a font, a brush (clear or a
+// colour) and a pen.
+class Canvas {
+ public:
+  explicit Canvas(Picture& pic) : pic_(pic) {}
+  Font font;
+  bool BrushClear = true;
+  Color BrushColor{255, 255, 255};
+  Color PenColor{0, 0, 0};
+
+  void TextOut(int x, int y, std::string_view text);
+  int TextWidth(std::string_view text) const { return platform::TextWidth(text, font); }
+  void FillRect(int left, int top, int right, int bottom) {
+    platform::FillRect(pic_, left, top, right, bottom, BrushColor);
+  }
+  void MoveTo(int x, int y) { penX_ = x, penY_ = y; }
+  void LineTo(int x, int y) {
+    DrawLine(pic_, penX_, penY_, x, y, PenColor);
+    penX_ = x, penY_ = y;
+  }
+  Picture& Target() { return pic_; }
+
+ private:
+  Picture& pic_;
+  int penX_ = 0, penY_ = 0;
+};
+
+}  // namespace platform

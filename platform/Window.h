@@ -1,0 +1,87 @@
+// The game window: the form's client area of 640 x 480 pixels with its
+// controls. A screen presents a finished frame; the window paints the visible
+// controls over it and hands the image to the backend. Input from the backend
+// goes to the control under the pointer (or the one holding the mouse
+// capture, or the one with the keyboard focus) and otherwise to the form's own
+// handlers. Every handler runs guarded: a GameError shows the error box.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Controls.h"
+#include "platform/Picture.h"
+
+namespace platform {
+
+class Window final : public InputSink {
+ public:
+  static constexpr int ClientWidth = 640, ClientHeight = 480;
+
+  explicit Window(Backend& backend);
+
+  Backend& GetBackend() { return backend_; }
+
+  // Top-level controls, in painting order (later ones on top).
+  void AddControl(Control& control);
+
+  // The form's own events (coordinates are client pixels).
+  MouseHandler OnMouseDown, OnMouseMove, OnMouseUp;
+  KeyHandler OnKeyDown;
+  std::function<void()> OnDeactivate;  // the application lost the focus
+  std::function<void()> OnClose;       // the close box
+
+  // The form's cursor slot (0 = system arrow); shown where no control sets one.
+  void SetCursor(int slot);
+  int CursorSlot() const { return cursor_; }
+
+  // Keyboard focus: a control, or none (keys go to the form).
+  void SetFocus(Control* control);
+  Control* Focused() const { return focus_; }
+
+  // Composes frame + controls and shows it.
+  void Present(const Picture& frame);
+  // Repaints the controls over the last frame (after controls changed while
+  // no frame timer runs).
+  void Repaint();
+  // The last window image: frame plus controls.
+  const Picture& Image() const { return image_; }
+
+  // InputSink
+  void MouseDown(MouseButton button, int x, int y) override;
+  void MouseMove(int x, int y) override;
+  void MouseUp(MouseButton button, int x, int y) override;
+  void KeyDown(int key) override;
+  void TextInput(const std::string& utf8) override;
+  void FocusLost() override;
+  void CloseRequested() override;
+
+  // The showing control at (x, y), topmost first, children before parents.
+  Control* ControlAt(int x, int y) const;
+  Control* Capture() const { return capture_; }
+
+ private:
+  void PaintControls(Picture& image) const;
+  void UpdateCursor(int x, int y);
+  void UpdateHot(int x, int y);
+  void DropHiddenFocus();
+  void Compose();
+  // The control that receives the mouse at (x, y): the capture, or the
+  // control under the pointer unless the form holds the mouse.
+  Control* MouseTarget(int x, int y) const;
+
+  Backend& backend_;
+  std::vector<Control*> controls_;
+  Picture frame_, image_;
+  Control* capture_ = nullptr;  // the control that got the mouse down
+  Control* focus_ = nullptr;
+  int cursor_ = 0;
+  int shownCursor_ = -1;
+  int mouseX_ = -1, mouseY_ = -1;
+  unsigned buttonsHeld_ = 0;  // the capture lasts until every button is up
+  bool formCapture_ = false;  // a press on the form keeps the mouse with the form
+  int textInput_ = -1;        // last text-input state told to the backend; -1 not yet told
+};
+
+}  // namespace platform

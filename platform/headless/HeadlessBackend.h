@@ -1,0 +1,63 @@
+// The headless backend: a virtual clock that moves only by Sleep and by the
+// message loop waiting, no window (the window image stays readable through
+// Window::Image), and sound players that play nothing but follow the virtual
+// clock by their wave's length. Every observable call is reported through
+// Log, so tests and the scenario runner can watch what the game did.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace platform {
+
+class HeadlessSound;
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+
+  uint32_t TickCount() override { return now_; }
+  void Sleep(uint32_t ms) override { now_ += ms; }
+  void OpenWindow(const std::string& title, int width, int height) override;
+  void Show(const Picture& image) override;
+  bool SetFullScreen(bool on) override;
+  void LoadCursor(int slot, const CursorImage& cursor) override;
+  void SetCursor(int slot) override { cursor_ = slot; }
+  void SetTextInput(bool on) override { textInput_ = on; }
+  void ShowError(const std::string& message) override;
+  std::unique_ptr<SoundPlayer> CreateSoundPlayer(const std::string& name) override;
+  void WaitEvents(uint32_t until, InputSink& sink) override;
+
+  // One line per observable call: "sound NAME", "stop NAME", "pause NAME",
+  // "resume NAME", "error MESSAGE".
+  std::function<void(const std::string&)> Log;
+
+  const std::vector<std::string>& Errors() const { return errors_; }
+  int Cursor() const { return cursor_; }
+  bool CursorLoaded(int slot) const;
+  bool FullScreen() const { return fullScreen_; }
+  bool TextInput() const { return textInput_; }
+  const std::string& Title() const { return title_; }
+  int Shows() const { return shows_; }
+
+ private:
+  friend class HeadlessSound;
+  void Say(const std::string& line) {
+    if (Log) Log(line);
+  }
+
+  uint32_t now_ = 0;
+  std::string title_;
+  bool fullScreen_ = false, textInput_ = false;
+  int cursor_ = 0, shows_ = 0;
+  std::vector<bool> cursors_;
+  std::vector<std::string> errors_;
+  std::vector<HeadlessSound*> sounds_;
+};
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+// Text through SDL2_ttf, shared by the real window and the headless backend.
+//
+// Sections: typeface lookup (one scan of the font folders per process), the
+// font cache, DrawText / TextWidth / TextHeight, Canvas::TextOut.
+//
+// The game's typeface is looked up by file name among the installed fonts;
+// when it is missing, Comic Neue and then DejaVu Sans stand in. Sizes are
+// points at 96 dpi, as on the desktop the game was laid out for. Fonts stay
+// open for the whole process: every screen draws text every frame, and
+// reopening a face each time would cost more than the frame itself.
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/Text.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kComicNeueBold = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+constexpr const char* kComicNeueRegular = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kDejaVuRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kMaxPointSize = 500;
+
+// One lock for everything here: FreeType's library object is not
+// thread-safe, and the caches are shared.
+std::mutex& TextMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+bool IsFontFile(const fs::path& p) {
+  const std::string ext = Lower(p.extension().string());
+  return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+}
+
+// Every font file under the usual font folders, found once per process.
+const std::vector<fs::path>& InstalledFonts() {
+  static const std::vector<fs::path> fonts = [] {
+    std::vector<fs::path> roots = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = std::getenv("HOME"); home && *home) {
+      roots.emplace_back(fs::path(home) / ".local/share/fonts");
+      roots.emplace_back(fs::path(home) / ".fonts");
+    }
+    std::vector<fs::path> found;
+    for (const fs::path& root : roots) {
+      std::error_code ec;
+      if (!fs::is_directory(root, ec)) continue;
+      fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+      for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc) && IsFontFile(it->path())) found.push_back(it->path());
+      }
+    }
+    // Directory order is arbitrary; sorting makes the choice the same on every run.
+    std::sort(found.begin(), found.end());
+    return found;
+  }();
+  return fonts;
+}
+
+// The installed file for a face: its name contains the face name (spaces
+// ignored, any case). Among several, the bold one when bold is asked for,
+// the plain one otherwise, and upright before italic.
+std::string FindInstalledFace(const std::string& face, bool bold) {
+  std::string key;
+  for (char c : Lower(face))
+    if (c != ' ') key += c;
+  if (key.empty()) return {};
+  std::string best;
+  int bestScore = -1;
+  for (const fs::path& p : InstalledFonts()) {
+    const std::string name = Lower(p.filename().string());
+    if (name.find(key) == std::string::npos) continue;
+    const bool isBold = name.find("bold") != std::string::npos;
+    const bool isSlanted = name.find("italic") != std::string::npos || name.find("oblique") != std::string::npos;
+    const int score = (isBold == bold ? 2 : 0) + (isSlanted ? 0 : 1);
+    if (score > bestScore) bestScore = score, best = p.string();
+  }
+  return best;
+}
+
+struct FaceChoice {
+  std::string file;
+  bool synthesizeBold = false;  // a bold face asked for, only a plain file found
+};
+
+FaceChoice ChooseFace(const Font& font) {
+  static std::map<std::pair<std::string, bool>, FaceChoice> chosen;
+  const auto key = std::make_pair(font.Face, font.Bold);
+  if (auto it = chosen.find(key); it != chosen.end()) return it->second;
+
+  FaceChoice choice;
+  if (std::string file = FindInstalledFace(font.Face, font.Bold); !file.empty()) {
+    choice.file = file;
+    choice.synthesizeBold = font.Bold && Lower(fs::path(file).filename().string()).find("bold") == std::string::npos;
+  } else {
+    const char* candidates[] = {font.Bold ? kComicNeueBold : kComicNeueRegular, kComicNeueBold,
+                                font.Bold ? kDejaVuBold : kDejaVuRegular, kDejaVuBold};
+    for (const char* c : candidates)
+      if (FileExists(c)) {
+        choice.file = c;
+        break;
+      }
+    if (choice.file.empty()) throw GameError("No usable font found (install fonts-comic-neue or fonts-dejavu-core)");
+  }
+  chosen.emplace(key, choice);
+  return choice;
+}
+
+void EnsureTtf() {
+  static bool ready = false;
+  if (ready) return;
+  if (TTF_Init() != 0) throw GameError(std::string("Cannot start the font renderer. ") + TTF_GetError());
+  ready = true;
+}
+
+// The open font for `font`; callers hold the text lock.
+TTF_Font* OpenFont(const Font& font) {
+  if (font.Size <= 0 || font.Size > kMaxPointSize)
+    throw GameError("Font size " + std::to_string(font.Size) + " is out of range (1 to " +
+                    std::to_string(kMaxPointSize) + " points).");
+  EnsureTtf();
+  const FaceChoice face = ChooseFace(font);
+  static std::map<std::tuple<std::string, int, bool>, TTF_Font*> open;
+  const auto key = std::make_tuple(face.file, font.Size, face.synthesizeBold);
+  if (auto it = open.find(key); it != open.end()) return it->second;
+  TTF_Font* f = TTF_OpenFontDPI(face.file.c_str(), font.Size, 96, 96);
+  if (!f) throw GameError(CannotOpenMessage(face.file, TTF_GetError()));
+  if (face.synthesizeBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  open.emplace(key, f);
+  return f;
+}
+
+int WidthLocked(TTF_Font* f, const std::string& text) {
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) throw GameError(std::string("Cannot measure text. ") + TTF_GetError());
+  return w;
+}
+
+}  // namespace
+
+void DrawText(Picture& pic, int x, int y, std::string_view text, const Font& font) {
+  if (text.empty()) return;
+  const std::string s(text);
+  std::lock_guard lock(TextMutex());
+  TTF_Font* f = OpenFont(font);
+  if (WidthLocked(f, s) == 0) return;  // only zero-width characters: nothing to render
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{font.TextColor.R, font.TextColor.G, font.TextColor.B, 255});
+  if (!surface) throw GameError(std::string("Cannot draw text. ") + TTF_GetError());
+
+  // Blended output is 32-bit with the text colour in every pixel and the
+  // coverage in alpha; only the alpha is needed.
+  const SDL_PixelFormat* fmt = surface->format;
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(pic.Width(), x + surface->w), y1 = std::min(pic.Height(), y + surface->h);
+  const int r = font.TextColor.R, g = font.TextColor.G, b = font.TextColor.B;
+  if (fmt->BytesPerPixel == 4 && fmt->Amask != 0) {
+    SDL_LockSurface(surface);
+    for (int py = y0; py < y1; ++py) {
+      const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          static_cast<size_t>(py - y) * surface->pitch);
+      uint8_t* dst = pic.Row(py) + 3 * x0;
+      for (int px = x0; px < x1; ++px, dst += 3) {
+        const int a = static_cast<int>((src[px - x] & fmt->Amask) >> fmt->Ashift);
+        if (a == 0) continue;
+        dst[0] = static_cast<uint8_t>((b * a + dst[0] * (255 - a) + 127) / 255);
+        dst[1] = static_cast<uint8_t>((g * a + dst[1] * (255 - a) + 127) / 255);
+        dst[2] = static_cast<uint8_t>((r * a + dst[2] * (255 - a) + 127) / 255);
+      }
+    }
+    SDL_UnlockSurface(surface);
+  }
+  SDL_FreeSurface(surface);
+}
+
+int TextWidth(std::string_view text, const Font& font) {
+  if (text.empty()) return 0;
+  const std::string s(text);
+  std::lock_guard lock(TextMutex());
+  return WidthLocked(OpenFont(font), s);
+}
+
+int TextHeight(const Font& font) {
+  std::lock_guard lock(TextMutex());
+  return TTF_FontHeight(OpenFont(font));
+}
+
+std::string FontFileFor(const Font& font) {
+  std::lock_guard lock(TextMutex());
+  return ChooseFace(font).file;
+}
+
+void Canvas::TextOut(int x, int y, std::string_view text) {
+  if (!BrushClear && !text.empty())
+    platform::FillRect(pic_, x, y, x + platform::TextWidth(text, font), y + TextHeight(font), BrushColor);
+  DrawText(pic_, x, y, text, font);
+}
+
+}  // namespace platform

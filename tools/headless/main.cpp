@@ -1,0 +1,186 @@
+// zumbrel-headless --dir DIR --seed N SCRIPT
+// Runs the real game on the headless backend with the game folder DIR and
+// the random generator seeded with N, driven by a script (one command a
+// line, '#' starts a comment; '-' reads the script from standard input):
+//   wait MS | move X Y | down X Y [left|right] | up X Y [left|right]
+//   click X Y [left|right] | key CODE | type TEXT | focusloss
+//   shot FILE.png | state | close
+// It prints what the game does: "sound NAME", "stop NAME", "pause NAME",
+// "resume NAME", "error MESSAGE", "timer NAME on|off", and the lines of
+// "state".
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/ZumbrelGameForm.h"
+#include "platform/ImageFiles.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: zumbrel-headless --dir DIR --seed N SCRIPT|-\n");
+  return 2;
+}
+
+std::string Num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+void PrintState(TZumbrelGameForm& f) {
+  const GameState& g = f.G;
+  std::string timers;
+  for (const platform::Timer* t : f.Loop.Timers())
+    if (t->Enabled()) timers += (timers.empty() ? "" : " ") + t->Name();
+  std::ostringstream out;
+  out << "Timers " << timers << "\n"
+      << "DialogPos " << Num(g.DialogPos) << "\n"
+      << "DialogMove " << int(g.DialogMove) << "\n"
+      << "TransitionPos " << Num(g.TransitionPos) << "\n"
+      << "ShufflePos " << Num(g.ShufflePos) << "\n"
+      << "CaptionLine1 " << g.CaptionLine1 << "\n"
+      << "CaptionLine2 " << g.CaptionLine2 << "\n"
+      << "CaptionTime " << Num(g.CaptionTime) << "\n"
+      << "Score " << f.ScoreTim.Tag << "\n"
+      << "ShownScore " << g.ShownScore << "\n"
+      << "Lives " << int(g.Lives) << "\n"
+      << "TimeLeft " << Num(g.TimeLeft) << "\n"
+      << "TimeLimit " << g.TimeLimit << "\n"
+      << "CurrentPack " << g.CurrentPack << "\n"
+      << "LevelIndex " << int(g.LevelIndex) << "\n"
+      << "PlayerName " << g.PlayerName << "\n"
+      << "TrashCharge " << g.TrashCharge << "\n"
+      << "BombCharge " << g.BombCharge << "\n"
+      << "TimeCharge " << g.TimeCharge << "\n"
+      << "FireCharge " << g.FireCharge << "\n"
+      << "ToolMode " << int(g.ToolMode) << "\n"
+      << "UnlockedPacks " << g.UnlockedPacks << "\n"
+      << "CompletedPacks " << g.CompletedPacks << "\n"
+      << "FrameTimeAvg " << Num(g.FrameTimeAvg) << "\n"
+      << "Board\n";
+  for (int r = 0; r < BoardRows; ++r) {
+    for (int c = 0; c < BoardCols; ++c) {
+      const TBoardCell& cell = g.Board[CellIndex(c, r)];
+      out << (c ? " " : "") << int(cell.Kind) << "." << int(cell.Code);
+    }
+    out << "\n";
+  }
+  std::cout << out.str() << std::flush;
+}
+
+bool ParseButton(std::istringstream& in, platform::MouseButton& b) {
+  std::string word;
+  if (!(in >> word)) return true;
+  if (word == "left") b = platform::MouseButton::Left;
+  else if (word == "right") b = platform::MouseButton::Right;
+  else if (word == "middle") b = platform::MouseButton::Middle;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir, scriptPath;
+  std::optional<uint32_t> seed;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    else if (scriptPath.empty()) scriptPath = argv[i];
+    else return Usage();
+  }
+  if (dir.empty() || scriptPath.empty()) return Usage();
+  if (dir.back() != '/') dir += '/';
+
+  std::ifstream file;
+  std::istream* script = &std::cin;
+  if (scriptPath != "-") {
+    file.open(scriptPath);
+    if (!file) {
+      std::fprintf(stderr, "zumbrel-headless: cannot read the script %s\n", scriptPath.c_str());
+      return 2;
+    }
+    script = &file;
+  }
+
+  platform::HeadlessBackend backend;
+  backend.Log = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
+  TZumbrelGameForm form(backend, dir, seed ? seed : std::optional<uint32_t>(0));
+  form.Loop.OnTimerSwitched = [](const platform::Timer& t) {
+    std::cout << "timer " << t.Name() << (t.Enabled() ? " on" : " off") << "\n" << std::flush;
+  };
+  try {
+    form.FormCreate();
+  } catch (const std::exception& e) {
+    backend.ShowError(e.what());
+    return 1;
+  }
+
+  platform::Window& w = form.Form;
+  std::string line;
+  int lineNo = 0;
+  bool closed = false;
+  while (!closed && !form.Loop.Terminated() && std::getline(*script, line)) {
+    ++lineNo;
+    if (const size_t hash = line.find('#'); hash != std::string::npos && line.compare(0, 4, "type") != 0)
+      line.erase(hash);
+    std::istringstream in(line);
+    std::string cmd;
+    if (!(in >> cmd)) continue;
+    auto bad = [&]() {
+      std::fprintf(stderr, "zumbrel-headless: line %d: cannot understand \"%s\"\n", lineNo, line.c_str());
+      return 2;
+    };
+    int x = 0, y = 0;
+    platform::MouseButton button = platform::MouseButton::Left;
+    if (cmd == "wait") {
+      long ms = 0;
+      if (!(in >> ms) || ms < 0) return bad();
+      form.Loop.RunUntil(backend.TickCount() + static_cast<uint32_t>(ms));
+    } else if (cmd == "move") {
+      if (!(in >> x >> y)) return bad();
+      w.MouseMove(x, y);
+    } else if (cmd == "down" || cmd == "up" || cmd == "click") {
+      if (!(in >> x >> y) || !ParseButton(in, button)) return bad();
+      if (cmd != "up") w.MouseDown(button, x, y);
+      if (cmd != "down") w.MouseUp(button, x, y);
+    } else if (cmd == "key") {
+      int code = 0;
+      if (!(in >> code)) return bad();
+      w.KeyDown(code);
+    } else if (cmd == "type") {
+      std::string text = line.substr(line.find("type") + 4);
+      if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+      w.TextInput(text);
+    } else if (cmd == "focusloss") {
+      w.FocusLost();
+    } else if (cmd == "shot") {
+      std::string path;
+      if (!(in >> path)) return bad();
+      platform::Picture image = w.Image();
+      if (image.Empty()) image.SetSize(platform::Window::ClientWidth, platform::Window::ClientHeight);
+      try {
+        platform::SavePng(image, path);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "zumbrel-headless: %s\n", e.what());
+        return 2;
+      }
+    } else if (cmd == "state") {
+      PrintState(form);
+    } else if (cmd == "close") {
+      w.CloseRequested();
+      closed = true;
+    } else {
+      return bad();
+    }
+  }
+  // The end of the script closes the window like the close box.
+  if (!form.Loop.Terminated()) w.CloseRequested();
+  form.FormDestroy();
+  return 0;
+}
