@@ -126,7 +126,7 @@ void TZumbrelGameForm::CreateControls() {
   Form.AddControl(FullCh);
 
   Form.OnMouseDown = [this](MouseButton b, int x, int y) { FormMouseDown(b, x, y); };
-  Form.OnMouseMove = [this](int x, int y) { FormMouseMove(x, y); };
+  Form.OnMouseMove = [this](MouseButton, int x, int y) { FormMouseMove(x, y); };
   Form.OnMouseUp = [this](MouseButton b, int x, int y) { FormMouseUp(b, x, y); };
   Form.OnKeyDown = [this](int key) { MenuBtnKeyDown(key); };
   Form.OnDeactivate = [this] { ApplicationEventsDeactivate(); };

@@ -68,7 +68,7 @@ void BlendRowScalar(const uint8_t* s, const uint8_t* m, uint8_t* d, size_t n, in
   }
 }
 
-void BlendScalar(const BlendBlock& b) {
+void BlendScalar(BlendBlock b) {
   const uint8_t* s = b.S;
   const uint8_t* m = b.M;
   uint8_t* d = b.D;
@@ -78,27 +78,44 @@ void BlendScalar(const BlendBlock& b) {
 
 #if ZB_X86
 // ---------------------------------------------------------------- SSE2
-// alpha = m -sat Fade, and 255 - alpha is the weight of the old byte; both
-// weights add up to 255, so d*(255-alpha) + s*alpha <= 65025 fits a 16-bit
-// lane and DivideBy255 is exact on it.
-inline __m128i Blend16(__m128i s, __m128i m, __m128i d, __m128i fade) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i ones = _mm_set1_epi16(1);
-  const __m128i a = _mm_subs_epu8(m, fade);
-  const __m128i inv = _mm_xor_si128(a, _mm_set1_epi8(-1));
-  auto half = [&](__m128i dd, __m128i ss, __m128i ii, __m128i aa) {
-    __m128i x = _mm_add_epi16(_mm_mullo_epi16(dd, ii), _mm_mullo_epi16(ss, aa));
-    x = _mm_add_epi16(_mm_add_epi16(x, ones), _mm_srli_epi16(x, 8));
-    return _mm_srli_epi16(x, 8);
-  };
-  const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero),
-                          _mm_unpacklo_epi8(inv, zero), _mm_unpacklo_epi8(a, zero));
-  const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero),
-                          _mm_unpackhi_epi8(inv, zero), _mm_unpackhi_epi8(a, zero));
-  return _mm_packus_epi16(lo, hi);
+// Each 16-bit lane holds an even byte (its low half) and an odd byte (its
+// high half). Both halves are blended on their own, without unpacking:
+//   x = d (255 - alpha) + s alpha,  alpha = m -sat Fade
+// lies in 0..65025, so it fits the lane, and DivideBy255 is one high
+// multiply and a shift; the even result goes back to the low byte and the
+// odd one to the high byte.
+//
+// Blocks whose alpha is 0 throughout keep the destination, blocks whose alpha
+// is 255 throughout take the sprite: the formula gives exactly these, and
+// most blocks of a sprite lie wholly inside or outside its outline.
+inline __m128i Blend16(__m128i s, __m128i a, __m128i d) {
+  const __m128i low = _mm_set1_epi16(0x00FF);
+  const __m128i div = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i aE = _mm_and_si128(a, low), aO = _mm_srli_epi16(a, 8);
+  const __m128i xE = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low), _mm_xor_si128(aE, low)),
+                                   _mm_mullo_epi16(_mm_and_si128(s, low), aE));
+  const __m128i xO = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), _mm_xor_si128(aO, low)),
+                                   _mm_mullo_epi16(_mm_srli_epi16(s, 8), aO));
+  const __m128i qE = _mm_srli_epi16(_mm_mulhi_epu16(xE, div), 7);
+  const __m128i qO = _mm_andnot_si128(low, _mm_slli_epi16(_mm_mulhi_epu16(xO, div), 1));
+  return _mm_or_si128(qE, qO);
 }
 
-inline __m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+// The new bytes of one block in `out`; false when the block is wholly
+// transparent and the destination stays as it is.
+inline bool Block16(const uint8_t* s, const uint8_t* m, const uint8_t* d, __m128i fade, __m128i& out) {
+  const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+  const __m128i a = _mm_subs_epu8(mv, fade);
+  const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) == 0xFFFF) return false;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8(-1))) == 0xFFFF) {
+    out = sv;
+    return true;
+  }
+  out = Blend16(sv, a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+  return true;
+}
+
 inline void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // Rows of 16 bytes or more end with one block aligned to the row's end. It
@@ -112,13 +129,14 @@ inline void BlendRowSse2(const uint8_t* s, const uint8_t* m, uint8_t* d, size_t 
     return;
   }
   const size_t t = n - 16;
-  const __m128i tail = Blend16(Load16(s + t), Load16(m + t), Load16(d + t), fade);
+  __m128i tail, v;
+  const bool tailChanges = Block16(s + t, m + t, d + t, fade, tail);
   for (size_t i = 0; i < t; i += 16)
-    Store16(d + i, Blend16(Load16(s + i), Load16(m + i), Load16(d + i), fade));
-  Store16(d + t, tail);
+    if (Block16(s + i, m + i, d + i, fade, v)) Store16(d + i, v);
+  if (tailChanges) Store16(d + t, tail);
 }
 
-void BlendSse2(const BlendBlock& b) {
+void BlendSse2(BlendBlock b) {
   const __m128i fade = _mm_set1_epi8(static_cast<char>(b.Fade));
   const uint8_t* s = b.S;
   const uint8_t* m = b.M;
@@ -128,33 +146,42 @@ void BlendSse2(const BlendBlock& b) {
 }
 
 // ---------------------------------------------------------------- AVX2
-// Compiled for AVX2 whatever the build's baseline, and only called after the
-// processor has said it has it. The unpacks and the pack work within each
-// 128-bit lane, so the bytes come back in their order.
+// The same blend 32 bytes at a time, compiled for AVX2 whatever the build's
+// baseline and only called after the processor has said it has it.
 #define ZB_AVX2 __attribute__((target("avx2")))
 
-ZB_AVX2 inline __m256i Blend32(__m256i s, __m256i m, __m256i d, __m256i fade) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i ones = _mm256_set1_epi16(1);
-  const __m256i a = _mm256_subs_epu8(m, fade);
-  const __m256i inv = _mm256_xor_si256(a, _mm256_set1_epi8(-1));
-  __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(inv, zero)),
-                                _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(a, zero)));
-  __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(inv, zero)),
-                                _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(a, zero)));
-  lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, ones), _mm256_srli_epi16(lo, 8)), 8);
-  hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, ones), _mm256_srli_epi16(hi, 8)), 8);
-  return _mm256_packus_epi16(lo, hi);
+ZB_AVX2 inline __m256i Blend32(__m256i s, __m256i a, __m256i d) {
+  const __m256i low = _mm256_set1_epi16(0x00FF);
+  const __m256i div = _mm256_set1_epi16(static_cast<short>(0x8081));
+  const __m256i aE = _mm256_and_si256(a, low), aO = _mm256_srli_epi16(a, 8);
+  const __m256i xE = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), _mm256_xor_si256(aE, low)),
+                                      _mm256_mullo_epi16(_mm256_and_si256(s, low), aE));
+  const __m256i xO = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), _mm256_xor_si256(aO, low)),
+                                      _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), aO));
+  const __m256i qE = _mm256_srli_epi16(_mm256_mulhi_epu16(xE, div), 7);
+  const __m256i qO = _mm256_slli_epi16(_mm256_mulhi_epu16(xO, div), 1);
+  // The odd result sits in the high byte of qO, with spare bits below it.
+  return _mm256_blendv_epi8(qE, qO, _mm256_set1_epi16(static_cast<short>(0xFF00)));
 }
 
-ZB_AVX2 inline __m256i Load32(const uint8_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+ZB_AVX2 inline bool Block32(const uint8_t* s, const uint8_t* m, const uint8_t* d, __m256i fade, __m256i& out) {
+  const __m256i all = _mm256_set1_epi8(-1);
+  const __m256i a = _mm256_subs_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m)), fade);
+  const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  if (_mm256_testz_si256(a, all)) return false;
+  if (_mm256_testc_si256(a, all)) {
+    out = sv;
+    return true;
+  }
+  out = Blend32(sv, a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d)));
+  return true;
 }
+
 ZB_AVX2 inline void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // The same end-aligned last block as the SSE2 rows, 32 bytes wide; rows of
 // 16 to 31 bytes take the 16-byte form.
-ZB_AVX2 void BlendAvx2(const BlendBlock& b) {
+ZB_AVX2 void BlendAvx2(BlendBlock b) {
   const __m256i fade = _mm256_set1_epi8(static_cast<char>(b.Fade));
   const __m128i fade16 = _mm256_castsi256_si128(fade);
   const size_t n = b.Bytes;
@@ -167,16 +194,17 @@ ZB_AVX2 void BlendAvx2(const BlendBlock& b) {
       continue;
     }
     const size_t t = n - 32;
-    const __m256i tail = Blend32(Load32(s + t), Load32(m + t), Load32(d + t), fade);
+    __m256i tail, v;
+    const bool tailChanges = Block32(s + t, m + t, d + t, fade, tail);
     for (size_t i = 0; i < t; i += 32)
-      Store32(d + i, Blend32(Load32(s + i), Load32(m + i), Load32(d + i), fade));
-    Store32(d + t, tail);
+      if (Block32(s + i, m + i, d + i, fade, v)) Store32(d + i, v);
+    if (tailChanges) Store32(d + t, tail);
   }
 }
 #endif  // ZB_X86
 
 // ---------------------------------------------------------------- choosing a path
-using BlendFn = void (*)(const BlendBlock&);
+using BlendFn = void (*)(BlendBlock);
 
 BlendFn FunctionFor(BlendPath path) {
   switch (path) {

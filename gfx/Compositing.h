@@ -37,11 +37,10 @@ constexpr int ClampByte(int V) { return V > 255 ? 255 : (V < 0 ? 0 : V); }
 // all three bytes. Source is not changed (unless it is Dest itself).
 void MakeGreyCopy(const platform::Picture& Source, platform::Picture& Dest);
 
-// x div 255 for every x in 0..65025 (any product of two bytes, or a sum of
-// two such products whose weights add up to 255) without a division. The
-// vector blends use the same shift-and-add form on 16-bit lanes; the sum
-// never exceeds 65280, so it fits in them.
-constexpr unsigned DivideBy255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+// x div 255 for every x in 0..65535 without a division, so for every
+// blend sum d (255 - alpha) + s alpha <= 65025. The vector blends take the
+// same form on 16-bit lanes: a high multiply by 0x8081, then a shift by 7.
+constexpr unsigned DivideBy255(unsigned x) { return (x * 0x8081u) >> 23; }
 
 // The implementations of DrawMasked.
 enum class BlendPath { Scalar, Sse2, Avx2 };

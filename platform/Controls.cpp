@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cwctype>
 
 #include "platform/Window.h"
 
@@ -48,8 +47,7 @@ void DrawTextClipped(Picture& image, int left, int top, int right, int bottom, i
   bottom = std::min(image.Height(), bottom);
   if (left >= right || top >= bottom || text.empty()) return;
   Picture clip(right - left, bottom - top);
-  for (int row = top; row < bottom; ++row)
-    std::copy_n(image.Row(row) + 3 * left, clip.Stride(), clip.Row(row - top));
+  for (int row = top; row < bottom; ++row) std::copy_n(image.Row(row) + 3 * left, clip.Stride(), clip.Row(row - top));
   DrawText(clip, x - left, y - top, text, font);
   PlainCopy(clip, image, left, top);
 }
@@ -89,10 +87,14 @@ size_t Decode(std::string_view s, size_t i, char32_t& cp) {
   size_t len;
   char32_t min;
   if (c < 0x80) return cp = c, 1;
-  if ((c & 0xE0) == 0xC0) len = 2, min = 0x80, cp = c & 0x1F;
-  else if ((c & 0xF0) == 0xE0) len = 3, min = 0x800, cp = c & 0x0F;
-  else if ((c & 0xF8) == 0xF0) len = 4, min = 0x10000, cp = c & 0x07;
-  else return 0;
+  if ((c & 0xE0) == 0xC0)
+    len = 2, min = 0x80, cp = c & 0x1F;
+  else if ((c & 0xF0) == 0xE0)
+    len = 3, min = 0x800, cp = c & 0x0F;
+  else if ((c & 0xF8) == 0xF0)
+    len = 4, min = 0x10000, cp = c & 0x07;
+  else
+    return 0;
   if (i + len > s.size()) return 0;
   for (size_t k = 1; k < len; ++k) {
     if ((b(k) & 0xC0) != 0x80) return 0;
@@ -120,6 +122,27 @@ void Encode(char32_t cp, std::string& out) {
   }
 }
 
+// Upper case for the letters a name is likely to hold: ASCII, Latin-1,
+// Latin Extended-A, Greek and Cyrillic. Written out rather than taken from
+// towupper, which depends on the process locale (plain ASCII in the "C"
+// locale), so that a name is upper-cased the same everywhere.
+char32_t ToUpper(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 0x20;
+  if (c < 0xB5) return c;
+  if (c == 0xB5) return 0x39C;  // micro sign: Greek capital mu
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+  if (c == 0xFF) return 0x178;
+  if (c == 0x131) return 'I';
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~char32_t{1};
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
+  if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 0x20;
+  if (c == 0x3C2) return 0x3A3;  // final sigma
+  if (c >= 0x3AC && c <= 0x3AF) return c == 0x3AC ? 0x386 : c - 0x25;
+  if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+  return c;
+}
+
 // Typed text as the edit takes it: well-formed characters only, no control
 // characters, upper case when asked.
 std::string CleanTyped(std::string_view typed, bool upper) {
@@ -133,10 +156,7 @@ std::string CleanTyped(std::string_view typed, bool upper) {
     }
     i += len;
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
-    if (upper) {
-      const auto u = static_cast<char32_t>(std::towupper(static_cast<wint_t>(cp)));
-      if (u <= 0x10FFFF && !(u >= 0xD800 && u <= 0xDFFF)) cp = u;
-    }
+    if (upper) cp = ToUpper(cp);
     Encode(cp, out);
   }
   return out;
@@ -197,9 +217,9 @@ struct ButtonColors {
 
 // Indexed by ButtonState.
 constexpr ButtonColors kButtonColors[] = {
-    {{255, 255, 240}, {249, 216, 32}, {187, 187, 0}, {255, 255, 242}, {100, 100, 0}},   // normal
-    {{255, 252, 213}, {220, 188, 5}, {166, 166, 0}, {255, 255, 204}, {100, 100, 0}},    // mouse over
-    {{245, 209, 5}, {251, 240, 102}, {255, 243, 102}, {132, 132, 0}, {100, 100, 0}},    // pressed
+    {{255, 255, 240}, {249, 216, 32}, {187, 187, 0}, {255, 255, 242}, {100, 100, 0}},       // normal
+    {{255, 252, 213}, {220, 188, 5}, {166, 166, 0}, {255, 255, 204}, {100, 100, 0}},        // mouse over
+    {{245, 209, 5}, {251, 240, 102}, {255, 243, 102}, {132, 132, 0}, {100, 100, 0}},        // pressed
     {{238, 238, 238}, {255, 255, 255}, {210, 210, 210}, {255, 255, 255}, {128, 128, 128}},  // disabled
 };
 
@@ -258,9 +278,12 @@ void PaintButton(Picture& image, int left, int top, int width, int height, const
 
 void Button::Paint(Picture& image) const {
   ButtonState state = ButtonState::Normal;
-  if (!Enabled) state = ButtonState::Disabled;
-  else if (pressed_) state = ButtonState::Pressed;
-  else if (hot_) state = ButtonState::Hover;
+  if (!Enabled)
+    state = ButtonState::Disabled;
+  else if (pressed_)
+    state = ButtonState::Pressed;
+  else if (hot_)
+    state = ButtonState::Hover;
   PaintButton(image, ScreenLeft(), ScreenTop(), Width, Height, Caption, state);
 }
 
@@ -374,9 +397,12 @@ void ListBox::HandleMouseDown(Window& w, MouseButton b, int x, int y) {
       int thumbTop = 0, thumbH = 0;
       ThumbGeometry(thumbTop, thumbH);
       const int ty = y - 1;
-      if (ty < thumbTop) ScrollTo(TopIndex() - VisibleRows());
-      else if (ty >= thumbTop + thumbH) ScrollTo(TopIndex() + VisibleRows());
-      else thumbGrab_ = ty - thumbTop;
+      if (ty < thumbTop)
+        ScrollTo(TopIndex() - VisibleRows());
+      else if (ty >= thumbTop + thumbH)
+        ScrollTo(TopIndex() + VisibleRows());
+      else
+        thumbGrab_ = ty - thumbTop;
     } else {
       const int index = ItemAt(y);
       if (index >= 0 && index < static_cast<int>(Items.size()) && y >= 1 && y < Height - 1) {
@@ -569,7 +595,8 @@ void Edit::Paint(Picture& image) const {
   Outline(image, l, t, Width, Height, kOutline);
 
   // The inside is drawn apart and copied in, which clips the text to it.
-  Picture inner(Width - 2, Height - 2, BackColor);
+  Picture inner;
+  inner.SetSize(Width - 2, Height - 2, BackColor);
   const Font font = EditFont(Height);
   const int th = TextHeight(font);
   const int textX = kEditPadding - scroll_, textY = (inner.Height() - th) / 2;
@@ -581,7 +608,8 @@ void Edit::Paint(Picture& image) const {
     const int x0 = std::max(0, textX + TextWidth(text.substr(0, s0), font));
     const int x1 = std::min(inner.Width(), textX + TextWidth(text.substr(0, s1), font));
     if (x0 < x1) {
-      Picture band(inner.Width(), inner.Height(), kSelectionBand);
+      Picture band;
+      band.SetSize(inner.Width(), inner.Height(), kSelectionBand);
       Font white = font;
       white.TextColor = kSelectionText;
       DrawText(band, textX, textY, text, white);
@@ -637,8 +665,9 @@ void Shape::Paint(Picture& image) const {
       auto ch = [&](uint8_t b, uint8_t p, uint8_t br) {
         return static_cast<uint8_t>((b * (n - pen - brush) + p * pen + br * brush + n / 2) / n);
       };
-      image.SetPixel(sx, sy, Color{ch(bg.R, PenColor.R, BrushColor.R), ch(bg.G, PenColor.G, BrushColor.G),
-                                   ch(bg.B, PenColor.B, BrushColor.B)});
+      image.SetPixel(sx, sy,
+                     Color{ch(bg.R, PenColor.R, BrushColor.R), ch(bg.G, PenColor.G, BrushColor.G),
+                           ch(bg.B, PenColor.B, BrushColor.B)});
     }
   }
 }

@@ -360,6 +360,10 @@ Picture LoadBmp(const std::string& path) {
 
 void SaveBmp(const Picture& pic, const std::string& path) {
   if (pic.Empty()) throw GameError(CannotOpenMessage(path, "The picture to be saved is empty."));
+  // Larger pictures would make a file no reader here accepts.
+  if (pic.Width() > kMaxPictureSide || pic.Height() > kMaxPictureSide ||
+      int64_t{pic.Width()} * pic.Height() > kMaxPicturePixels)
+    throw GameError(CannotOpenMessage(path, "The picture to be saved is too large for a bitmap."));
   const uint32_t stride = static_cast<uint32_t>(RowStride(pic.Width(), 24));
   const uint32_t imageSize = stride * pic.Height();
   const uint32_t offset = kFileHeaderSize + kInfoHeaderSize;
@@ -573,9 +577,12 @@ void SaveCursorFile(const CursorImage& cursor, const std::string& path) {
   for (int y = h - 1; y >= 0; --y) {
     const uint8_t* p = cursor.Rgba.data() + size_t(y) * w * 4;
     for (int x = 0; x < w; ++x, p += 4) {
-      out.push_back(p[2]);
-      out.push_back(p[1]);
-      out.push_back(p[0]);
+      // Under a set mask bit a colour means "invert the screen" to readers
+      // that ignore alpha, so fully transparent pixels are stored black.
+      const bool clear = p[3] == 0;
+      out.push_back(clear ? 0 : p[2]);
+      out.push_back(clear ? 0 : p[1]);
+      out.push_back(clear ? 0 : p[0]);
       out.push_back(p[3]);
     }
   }

@@ -33,7 +33,7 @@ void SaveJpeg(const Picture& pic, const std::string& path, int quality);
 struct CursorImage {
   int Width = 0, Height = 0;
   int HotX = 0, HotY = 0;
-  std::vector<uint8_t> Rgba;
+  std::vector<uint8_t> Rgba = {};
 };
 // .cur files (the icon-directory format with type 2), bitmap entries of 1, 4,
 // 8, 24 or 32 bits with their AND mask; the largest entry is taken.

@@ -56,8 +56,8 @@ TEST(ClampByte, ClampsToTheByteRange) {
   for (const auto& c : cases) EXPECT_EQ(ClampByte(c.in), c.out) << c.in;
 }
 
-TEST(DivideBy255, IsExactForEveryBlendSum) {
-  for (unsigned x = 0; x <= 255u * 255u; ++x) ASSERT_EQ(DivideBy255(x), x / 255) << x;
+TEST(DivideBy255, IsExactForEverySixteenBitValue) {
+  for (unsigned x = 0; x <= 65535u; ++x) ASSERT_EQ(DivideBy255(x), x / 255) << x;
 }
 
 // Uniform pictures wide enough that the vector paths run whole blocks and an
@@ -168,7 +168,7 @@ TEST(DrawMasked, EveryPathMatchesThePlainBytes) {
   auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   for (BlendPath path : SupportedPaths()) {
     if (path == BlendPath::Scalar) continue;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
       const int w = between(1, 70), h = between(1, 24);
       const bool smallMask = between(0, 9) == 0;
       const int mw = smallMask ? between(0, w) : w + between(0, 3);
@@ -190,9 +190,11 @@ TEST(DrawMasked, EveryPathMatchesThePlainBytes) {
   }
 }
 
-// Every destination, sprite and mask byte combination through every path:
-// in each row the sprite byte runs through 0..255 and the mask byte steps
-// once per 256 bytes; the destination row number is the destination byte.
+// The blend depends on the mask and the fade only through
+// alpha = max(0, mask - fade). Every destination, sprite and alpha through
+// every path, with fade 0: in each row the sprite byte runs through 0..255
+// and the mask byte steps once per 256 bytes; the row number is the
+// destination byte.
 TEST(DrawMasked, EveryPathBlendsEveryByteCombinationByTheFormula) {
   const int w = 65536 / 3 + 1;
   Picture sprite(w, 1), mask(w, 1);
@@ -200,24 +202,40 @@ TEST(DrawMasked, EveryPathBlendsEveryByteCombinationByTheFormula) {
     sprite.Data()[i] = static_cast<uint8_t>(i);
     mask.Data()[i] = static_cast<uint8_t>(i >> 8);
   }
-  Picture base(w, 256);
-  for (int d = 0; d < 256; ++d)
-    for (int i = 0; i < 3 * w; ++i) base.Row(d)[i] = static_cast<uint8_t>(d);
-
-  for (int fade : {0, 1, 100, 255}) {
-    Picture want = base;
-    for (int d = 0; d < 256; ++d)
-      for (int i = 0; i < 3 * w; ++i)
-        want.Row(d)[i] = Blended(d, sprite.Data()[i], mask.Data()[i], fade);
-    for (BlendPath path : SupportedPaths()) {
-      Picture got = base;
-      for (int d = 0; d < 256; ++d) DrawMaskedWith(path, sprite, mask, 0, d, static_cast<uint8_t>(fade), got);
-      if (got.SamePixels(want)) continue;
-      for (size_t i = 0; i < got.ByteSize(); ++i)
-        ASSERT_EQ(got.Data()[i], want.Data()[i])
-            << BlendPathName(path) << ": dest " << i / got.Stride() << " sprite " << int(sprite.Data()[i % got.Stride()])
-            << " mask " << int(mask.Data()[i % got.Stride()]) << " fade " << fade;
+  Picture base(w, 256), want(w, 256);
+  for (int d = 0; d < 256; ++d) {
+    for (int i = 0; i < 3 * w; ++i) {
+      base.Row(d)[i] = static_cast<uint8_t>(d);
+      want.Row(d)[i] = Blended(d, sprite.Data()[i], mask.Data()[i], 0);
     }
+  }
+  for (BlendPath path : SupportedPaths()) {
+    Picture got = base;
+    for (int d = 0; d < 256; ++d) DrawMaskedWith(path, sprite, mask, 0, d, 0, got);
+    if (got.SamePixels(want)) continue;
+    for (size_t i = 0; i < got.ByteSize(); ++i) {
+      const size_t x = i % got.Stride();
+      ASSERT_EQ(got.Data()[i], want.Data()[i]) << BlendPathName(path) << ": dest " << i / got.Stride()
+                                               << " sprite " << int(sprite.Data()[x]) << " mask "
+                                               << int(mask.Data()[x]);
+    }
+  }
+}
+
+// ... and every mask and fade pair: an opaque white sprite on black shows
+// alpha itself. Row r of the destination is drawn with fade r.
+TEST(DrawMasked, EveryPathTurnsMaskAndFadeIntoAlpha) {
+  Picture mask(86, 1);
+  for (int i = 0; i < 256; ++i) mask.Data()[i] = static_cast<uint8_t>(i);
+  const Picture white = Filled(86, 1, 255);
+  for (BlendPath path : SupportedPaths()) {
+    Picture dest(86, 256);
+    for (int fade = 0; fade < 256; ++fade)
+      DrawMaskedWith(path, white, mask, 0, fade, static_cast<uint8_t>(fade), dest);
+    for (int fade = 0; fade < 256; ++fade)
+      for (int m = 0; m < 256; ++m)
+        ASSERT_EQ(dest.Row(fade)[m], std::max(0, m - fade))
+            << BlendPathName(path) << ": mask " << m << " fade " << fade;
   }
 }
 

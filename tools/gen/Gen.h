@@ -137,7 +137,7 @@ constexpr int kToolIconX[4] = {16, 84, 148, 214};
 constexpr int kToolIconW = 32, kToolIconH = 32;
 constexpr int kTimeBarX = 280, kTimeBarY = 440, kTimeBarW = 329, kTimeBarH = 22;
 constexpr int kBoxX = 520, kBoxY = 72;
-constexpr int kDialogX = 185, kDialogOpenY = 13, kDialogW = 270, kDialogH = 312;
+constexpr int kDialogX = 185, kDialogOpenY = 13, kDialogW = 278, kDialogH = 318;
 constexpr int kPackBase = 50, kPackPiece = 25;
 
 // Cell box corner of (c, r).
@@ -178,7 +178,11 @@ void DrawDialog(Art& art);
 void WriteDialogControls(const Art& art, const std::filesystem::path& dir);
 
 void WriteArt(const Art& art, const std::filesystem::path& dir);
-void WriteCursors(const std::filesystem::path& dir);
+void WriteCursors(const Art& art, const std::filesystem::path& dir);
+// cursors.cpp: the arrow and the pointing hand as sprites (the help
+// animations show the hand too).
+Sprite ArrowPointer();
+Sprite HandPointer();
 void WriteSounds(const std::filesystem::path& dir);
 void WriteAnimations(const Art& art, const std::filesystem::path& dir);
 // The level sources are read from levelDir (one text file per pack).

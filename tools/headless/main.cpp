@@ -1,4 +1,4 @@
-// zumbrel-headless --dir DIR --seed N SCRIPT
+// zumbrel-headless [--dir DIR] [--seed N] SCRIPT
 // Runs the real game on the headless backend with the game folder DIR and
 // the random generator seeded with N, driven by a script (one command a
 // line, '#' starts a comment; '-' reads the script from standard input):
@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/GameDir.h"
 #include "app/ZumbrelGameForm.h"
 #include "platform/ImageFiles.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -94,7 +95,9 @@ int main(int argc, char** argv) {
     else if (scriptPath.empty()) scriptPath = argv[i];
     else return Usage();
   }
-  if (dir.empty() || scriptPath.empty()) return Usage();
+  if (scriptPath.empty()) return Usage();
+  // Like the game itself, the runner finds its data beside its executable.
+  if (dir.empty()) dir = ExecutableDir();
   if (dir.back() != '/') dir += '/';
 
   std::ifstream file;

@@ -139,7 +139,9 @@ TTF_Font* OpenFont(const Font& font) {
                     std::to_string(kMaxPointSize) + " points).");
   EnsureTtf();
   const FaceChoice face = ChooseFace(font);
-  static std::map<std::tuple<std::string, int, bool>, TTF_Font*> open;
+  // Never destroyed: text may still be drawn while other statics are torn
+  // down, and the fonts stay reachable for leak checkers.
+  static auto& open = *new std::map<std::tuple<std::string, int, bool>, TTF_Font*>;
   const auto key = std::make_tuple(face.file, font.Size, face.synthesizeBold);
   if (auto it = open.find(key); it != open.end()) return it->second;
   TTF_Font* f = TTF_OpenFontDPI(face.file.c_str(), font.Size, 96, 96);
@@ -151,7 +153,8 @@ TTF_Font* OpenFont(const Font& font) {
 
 int WidthLocked(TTF_Font* f, const std::string& text) {
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) throw GameError(std::string("Cannot measure text. ") + TTF_GetError());
+  if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0)
+    throw GameError(std::string("Cannot measure text. ") + TTF_GetError());
   return w;
 }
 
@@ -163,7 +166,8 @@ void DrawText(Picture& pic, int x, int y, std::string_view text, const Font& fon
   std::lock_guard lock(TextMutex());
   TTF_Font* f = OpenFont(font);
   if (WidthLocked(f, s) == 0) return;  // only zero-width characters: nothing to render
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{font.TextColor.R, font.TextColor.G, font.TextColor.B, 255});
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{font.TextColor.R, font.TextColor.G, font.TextColor.B, 255});
   if (!surface) throw GameError(std::string("Cannot draw text. ") + TTF_GetError());
 
   // Blended output is 32-bit with the text colour in every pixel and the

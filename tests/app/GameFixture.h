@@ -1,0 +1,70 @@
+// A fresh game on the headless backend, in a temporary game folder that
+// links to the generated data files, so that each test has its own players
+// and profiles.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ZumbrelGameForm.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace fs = std::filesystem;
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("zumbrel-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& e : fs::directory_iterator(ZB_GAME_DIR)) {
+      const std::string name = e.path().filename().string();
+      if (!e.is_regular_file() || name.starts_with("zumbrel") || name == "Players.dat" ||
+          name.ends_with("Profile.dat"))
+        continue;
+      fs::create_symlink(e.path(), dir_ / name);
+    }
+    backend_.Log = [this](const std::string& line) { log_.push_back(line); };
+  }
+  void TearDown() override {
+    form_.reset();
+    fs::remove_all(dir_);
+  }
+
+  std::string Dir() const { return dir_.string() + "/"; }
+  void Put(const std::string& name, const std::string& bytes) {
+    fs::remove(dir_ / name);
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Has(const std::string& name) const { return fs::exists(dir_ / name); }
+
+  TZumbrelGameForm& Start(uint32_t seed = 1) {
+    form_ = std::make_unique<TZumbrelGameForm>(backend_, Dir(), seed);
+    form_->FormCreate();
+    return *form_;
+  }
+  void Run(uint32_t ms) { form_->Loop.RunUntil(backend_.TickCount() + ms); }
+  void Click(int x, int y) {
+    form_->Form.MouseDown(platform::MouseButton::Left, x, y);
+    form_->Form.MouseUp(platform::MouseButton::Left, x, y);
+  }
+  bool Logged(const std::string& line) const {
+    return std::find(log_.begin(), log_.end(), line) != log_.end();
+  }
+
+  fs::path dir_;
+  platform::HeadlessBackend backend_;
+  std::unique_ptr<TZumbrelGameForm> form_;
+  std::vector<std::string> log_;
+};

@@ -1,0 +1,11 @@
+# A register whose first line is ABC: the main menu says hello to ABC.
+#@ put Players.dat ABC\r\nDEF\r\n
+wait 50
+state
+#@ expect Timers MainMenuTim
+#@ expect CaptionLine1 Hello
+#@ expect PlayerName ABC
+#@ expect UnlockedPacks 15
+#@ expect Lives 3
+shot main-menu.png
+#@ absent ^error

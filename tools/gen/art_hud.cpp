@@ -1,0 +1,418 @@
+// The pictures around the board: the four power-tool icons, the tool bar
+// they sit in, the time bar's three pieces and its warning fill, the score
+// box, and the pieces of the level-pack badges.
+#include <cmath>
+#include <numbers>
+
+#include "platform/Text.h"
+#include "tools/gen/Gen.h"
+
+namespace gen {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// --- tool icons (32 x 32; the art keeps to columns 0..30) --------------------
+
+void Trash(cairo_t* cr) {
+  const Rgb metal = Hex(0x7FA3B8);
+  // Bin body, narrowing downwards.
+  cairo_move_to(cr, 7, 10);
+  cairo_line_to(cr, 24, 10);
+  cairo_line_to(cr, 22, 29.5);
+  cairo_line_to(cr, 9, 29.5);
+  cairo_close_path(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(7, 0, 24, 0);
+  AddStop(g, 0, Lighter(metal, 0.35));
+  AddStop(g, 0.35, Lighter(metal, 0.6));
+  AddStop(g, 1, Darker(metal, 0.35));
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  SetColour(cr, Darker(metal, 0.65));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  for (double x : {11.5, 15.5, 19.5}) {
+    cairo_move_to(cr, x, 13);
+    cairo_line_to(cr, x - (x - 15.5) * 0.12, 27);
+  }
+  SetColour(cr, Darker(metal, 0.5), 0.8);
+  cairo_set_line_width(cr, 1.4);
+  cairo_stroke(cr);
+  // Lid with a handle, lifted and tilted a little.
+  cairo_save(cr);
+  cairo_translate(cr, 15.5, 7);
+  cairo_rotate(cr, -0.12);
+  RoundRectPath(cr, -10.5, -1.5, 21, 3.6, 1.5);
+  RoundRectPath(cr, -3.5, -4.5, 7, 3.5, 1.2);
+  cairo_restore(cr);
+  SetColour(cr, Lighter(metal, 0.2));
+  cairo_fill_preserve(cr);
+  SetColour(cr, Darker(metal, 0.65));
+  cairo_set_line_width(cr, 1.1);
+  cairo_stroke(cr);
+}
+
+void Bomb(cairo_t* cr) {
+  // Fuse, then the ball, then the spark.
+  cairo_move_to(cr, 21, 9);
+  cairo_curve_to(cr, 23, 5, 25, 4, 27, 5.5);
+  SetColour(cr, Hex(0x8A6A3A));
+  cairo_set_line_width(cr, 1.8);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  RoundRectPath(cr, 17.5, 7.5, 6, 5, 1);
+  SetColour(cr, Hex(0x505860));
+  cairo_fill(cr);
+  cairo_arc(cr, 14, 19, 11, 0, 2 * kPi);
+  GlossyFill(cr, Hex(0x30363E), 14, 19, 11);
+  Highlight(cr, 10, 14.5, 3.6, 2.4, 0.8);
+  StarPath(cr, 27.2, 5.2, 4.2, 1.6, 6, 0.2);
+  SetColour(cr, Hex(0xFFB020));
+  cairo_fill(cr);
+  StarPath(cr, 27.2, 5.2, 2.2, 0.9, 6, 0.5);
+  SetColour(cr, Hex(0xFFFBD0));
+  cairo_fill(cr);
+}
+
+void Clock(cairo_t* cr) {
+  cairo_arc(cr, 15.5, 16.5, 13.5, 0, 2 * kPi);
+  GlossyFill(cr, Hex(0x2FA84A), 15.5, 16.5, 13.5);
+  cairo_arc(cr, 15.5, 16.5, 10.2, 0, 2 * kPi);
+  cairo_pattern_t* face = cairo_pattern_create_radial(13, 13, 1, 15.5, 16.5, 10.5);
+  AddStop(face, 0, Hex(0xFFFFFF));
+  AddStop(face, 1, Hex(0xE4EAD8));
+  cairo_set_source(cr, face);
+  cairo_fill(cr);
+  cairo_pattern_destroy(face);
+  SetColour(cr, Hex(0x25402A));
+  for (int i = 0; i < 12; ++i) {
+    const double a = i * kPi / 6, r0 = (i % 3 == 0) ? 7.2 : 8.3;
+    cairo_move_to(cr, 15.5 + r0 * std::cos(a), 16.5 + r0 * std::sin(a));
+    cairo_line_to(cr, 15.5 + 9.3 * std::cos(a), 16.5 + 9.3 * std::sin(a));
+  }
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 15.5, 16.5);
+  cairo_line_to(cr, 15.5, 9.5);
+  cairo_move_to(cr, 15.5, 16.5);
+  cairo_line_to(cr, 20.5, 18.5);
+  cairo_set_line_width(cr, 1.8);
+  cairo_stroke(cr);
+  // The plus of extra time.
+  cairo_arc(cr, 24.5, 7, 5.5, 0, 2 * kPi);
+  GlossyFill(cr, Hex(0xF0A020), 24.5, 7, 5.5);
+  cairo_move_to(cr, 24.5, 4);
+  cairo_line_to(cr, 24.5, 10);
+  cairo_move_to(cr, 21.5, 7);
+  cairo_line_to(cr, 27.5, 7);
+  SetColour(cr, {1, 1, 1});
+  cairo_set_line_width(cr, 1.8);
+  cairo_stroke(cr);
+}
+
+void Flame(cairo_t* cr, double cx, double base, double h, Rgb outer, Rgb inner) {
+  auto flame = [&](double w, double hh, double lean) {
+    cairo_move_to(cr, cx, base);
+    cairo_curve_to(cr, cx - w * 1.1, base, cx - w * 1.2, base - hh * 0.45, cx - w * 0.5,
+                   base - hh * 0.7);
+    cairo_curve_to(cr, cx - w * 0.2, base - hh * 0.85, cx + lean - w * 0.1, base - hh * 0.9,
+                   cx + lean, base - hh);
+    cairo_curve_to(cr, cx + w * 0.6, base - hh * 0.7, cx + w * 1.2, base - hh * 0.4, cx + w,
+                   base - hh * 0.15);
+    cairo_curve_to(cr, cx + w * 0.9, base, cx + w * 0.3, base, cx, base);
+    cairo_close_path(cr);
+  };
+  flame(h * 0.42, h, h * 0.12);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, base - h, 0, base);
+  AddStop(g, 0, Hex(0xFFD23A));
+  AddStop(g, 0.6, outer);
+  AddStop(g, 1, Darker(outer, 0.25));
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  SetColour(cr, Darker(outer, 0.5), 0.9);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  flame(h * 0.22, h * 0.55, h * 0.05);
+  SetColour(cr, inner);
+  cairo_fill(cr);
+}
+
+void Fire(cairo_t* cr) { Flame(cr, 15.5, 30, 28, Hex(0xF04A10), Hex(0xFFF2A0)); }
+
+Sprite MakeTool(int i) {
+  Sprite s = RenderSprite(kToolIconW, kToolIconH, [i](cairo_t* cr) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    switch (i) {
+      case 0: Trash(cr); break;
+      case 1: Bomb(cr); break;
+      case 2: Clock(cr); break;
+      case 3: Fire(cr); break;
+    }
+  });
+  // The charge gauge blackens columns 0..30 of the mask; nothing may stand
+  // in the last column where it would stay visible.
+  for (int y = 0; y < s.Mask.Height(); ++y) s.Mask.SetPixel(kToolIconW - 1, y, {0, 0, 0});
+  return s;
+}
+
+// --- tool bar -----------------------------------------------------------------
+
+constexpr int kBarW = 626;
+
+Sprite MakeToolBar() {
+  return RenderSprite(kBarW, kToolBarH, [](cairo_t* cr) {
+    // A honey-wood shelf with a rounded top; its lower edge lies off screen.
+    RoundRectPath(cr, 2, 3, kBarW - 4, kToolBarH + 20, 16);
+    cairo_pattern_t* wood = cairo_pattern_create_linear(0, 3, 0, kToolBarH);
+    AddStop(wood, 0, Hex(0xF2C45A));
+    AddStop(wood, 0.25, Hex(0xD9962C));
+    AddStop(wood, 1, Hex(0x9A5A18));
+    cairo_set_source(cr, wood);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(wood);
+    SetColour(cr, Hex(0x5A3008));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    // Faint honeycomb grain.
+    HoneycombLines(cr, 0, 0, kBarW, kToolBarH, 9);
+    SetColour(cr, Hex(0xFFE7A0), 0.12);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // Top light edge.
+    RoundRectPath(cr, 4, 5, kBarW - 8, kToolBarH + 20, 14);
+    SetColour(cr, Hex(0xFFF0C0), 0.55);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+
+    auto recess = [cr](double x, double y, double w, double h, double r) {
+      RoundRectPath(cr, x, y, w, h, r);
+      cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+      AddStop(p, 0, Hex(0x4A2606));
+      AddStop(p, 1, Hex(0x7A4410));
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      RoundRectPath(cr, x - 0.5, y - 0.5, w + 1, h + 1, r);
+      SetColour(cr, Hex(0xFFE9A8), 0.7);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+    };
+    // Sockets of the four tools, round, under the icons at (x, 22).
+    for (int x : kToolIconX) {
+      const double cx = x + 15.5, cy = kToolIconY + 16;
+      cairo_arc(cr, cx, cy, 19, 0, 2 * kPi);
+      cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy - 4, 4, cx, cy, 19);
+      AddStop(p, 0, Hex(0x8A5418));
+      AddStop(p, 1, Hex(0x42220A));
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+      cairo_arc(cr, cx, cy, 19.5, 0, 2 * kPi);
+      SetColour(cr, Hex(0xFFE9A8), 0.7);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+    }
+    // The groove of the time bar at (280, 25) in the bar.
+    recess(kTimeBarX - 5, kTimeBarY - kToolBarY - 5, kTimeBarW + 10, kTimeBarH + 10, 8);
+  });
+}
+
+// --- time bar: all pieces are drawn at (280, 440) ---------------------------------
+
+void BarPath(cairo_t* cr, double inset) {
+  RoundRectPath(cr, inset, inset, kTimeBarW - 2 * inset, kTimeBarH - 2 * inset,
+                (kTimeBarH - 2 * inset) / 2);
+}
+
+Sprite MakeTimTrough() {
+  return RenderSprite(kTimeBarW, kTimeBarH, [](cairo_t* cr) {
+    BarPath(cr, 0);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kTimeBarH);
+    AddStop(p, 0, Hex(0x1E1006));
+    AddStop(p, 1, Hex(0x4A2C10));
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+  });
+}
+
+// The fill: honey flowing in the normal picture, glowing red in the warning.
+Sprite MakeTimFill(bool warning) {
+  return RenderSprite(kTimeBarW, kTimeBarH, [warning](cairo_t* cr) {
+    BarPath(cr, 2);
+    const Rgb top = warning ? Hex(0xFF8A70) : Hex(0xFFE680);
+    const Rgb mid = warning ? Hex(0xE02010) : Hex(0xF0A810);
+    const Rgb low = warning ? Hex(0x801008) : Hex(0xB86A08);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, kTimeBarH - 2);
+    AddStop(p, 0, top);
+    AddStop(p, 0.45, mid);
+    AddStop(p, 1, low);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    // Slanted stripes that read as movement.
+    for (double x = -20; x < kTimeBarW + 20; x += 14) {
+      cairo_move_to(cr, x, kTimeBarH);
+      cairo_line_to(cr, x + 7, kTimeBarH);
+      cairo_line_to(cr, x + 17, 0);
+      cairo_line_to(cr, x + 10, 0);
+      cairo_close_path(cr);
+    }
+    SetColour(cr, {1, 1, 1}, 0.13);
+    cairo_fill(cr);
+  });
+}
+
+Sprite MakeTimFrame() {
+  return RenderSprite(kTimeBarW, kTimeBarH, [](cairo_t* cr) {
+    // Glass gloss over the upper half.
+    RoundRectPath(cr, 5, 3, kTimeBarW - 10, 7, 3.5);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, 10);
+    AddStop(g, 0, {1, 1, 1}, 0.6);
+    AddStop(g, 1, {1, 1, 1}, 0.05);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // The rim.
+    BarPath(cr, 0.9);
+    SetColour(cr, Hex(0x3A1E04));
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    BarPath(cr, 2.2);
+    SetColour(cr, Hex(0xFFE9B0), 0.35);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+  });
+}
+
+// --- score box at (520, 72): score written at (535, 102), lives at (575, 145) ----
+
+constexpr int kBoxW = 112, kBoxH = 108;
+
+Sprite MakeBox() {
+  Sprite s = RenderSprite(kBoxW, kBoxH, [](cairo_t* cr) {
+    RoundRectPath(cr, 1.5, 1.5, kBoxW - 3, kBoxH - 3, 12);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kBoxH);
+    AddStop(p, 0, Hex(0xF6C857));
+    AddStop(p, 1, Hex(0xC97A1C));
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetColour(cr, Hex(0x5A3008));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    RoundRectPath(cr, 3.5, 3.5, kBoxW - 7, kBoxH - 7, 10);
+    SetColour(cr, Hex(0xFFF0C0), 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // Windows for the two numbers: the score's text cell starts at (15, 30),
+    // the lives' at (55, 73); the windows leave a margin around them.
+    auto window = [cr](double x, double y, double w, double h) {
+      RoundRectPath(cr, x, y, w, h, 5);
+      cairo_pattern_t* q = cairo_pattern_create_linear(0, y, 0, y + h);
+      AddStop(q, 0, Hex(0xE9DDB8));
+      AddStop(q, 0.3, Hex(0xFFF8E2));
+      AddStop(q, 1, Hex(0xFFFDF2));
+      cairo_set_source(cr, q);
+      cairo_fill_preserve(cr);
+      cairo_pattern_destroy(q);
+      SetColour(cr, Hex(0x7A4A10));
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+    };
+    window(9, 26, kBoxW - 18, 26);
+    window(49, 69, kBoxW - 58, 26);
+    // A heart beside the lives.
+    HeartPath(cr, 30, 82, 10);
+    GlossyFill(cr, Hex(0xE0262B), 30, 82, 10);
+    Highlight(cr, 26, 78, 2.4, 1.6, 0.85);
+  });
+  platform::Font label;
+  label.Size = 10;
+  label.TextColor = {90, 48, 8};
+  const int w = platform::TextWidth("SCORE", label);
+  platform::DrawText(s.Pic, (kBoxW - w) / 2, 8, "SCORE", label);
+  return s;
+}
+
+// --- level-pack badge: base 50 x 50, four 25 x 25 quarter pieces ---------------------
+// Piece 2 is the top-left quarter, 1 the top-right, 4 the bottom-left, 3 the
+// bottom-right. Each piece is a quarter of the honey disc that fills the base.
+
+constexpr double kBadgeC = kPackBase / 2.0, kDiscR = 19.5;
+
+Sprite MakePackBase() {
+  return RenderSprite(kPackBase, kPackBase, [](cairo_t* cr) {
+    HexAround(cr, kBadgeC, kBadgeC, 24.5);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kPackBase);
+    AddStop(p, 0, Hex(0xFFE8A0));
+    AddStop(p, 1, Hex(0xB87820));
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetColour(cr, Hex(0x4A2806));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_arc(cr, kBadgeC, kBadgeC, kDiscR + 1, 0, 2 * kPi);
+    cairo_pattern_t* q = cairo_pattern_create_radial(kBadgeC, kBadgeC - 4, 3, kBadgeC, kBadgeC, kDiscR);
+    AddStop(q, 0, Hex(0x6A4420));
+    AddStop(q, 1, Hex(0x2E1A08));
+    cairo_set_source(cr, q);
+    cairo_fill(cr);
+    cairo_pattern_destroy(q);
+    // Dividers between the quarters.
+    cairo_move_to(cr, kBadgeC, kBadgeC - kDiscR);
+    cairo_line_to(cr, kBadgeC, kBadgeC + kDiscR);
+    cairo_move_to(cr, kBadgeC - kDiscR, kBadgeC);
+    cairo_line_to(cr, kBadgeC + kDiscR, kBadgeC);
+    SetColour(cr, Hex(0xC89040), 0.8);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+  });
+}
+
+// quarter: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+Sprite MakePackPiece(int quarter, Rgb colour) {
+  return RenderSprite(kPackPiece, kPackPiece, [=](cairo_t* cr) {
+    // The badge's centre in the piece, the direction away from it, and the
+    // quarter's arc (angles clockwise from the right, y pointing down).
+    const double cx = (quarter % 2 == 0) ? kPackPiece : 0;
+    const double cy = (quarter < 2) ? kPackPiece : 0;
+    const double sx = (quarter % 2 == 0) ? -1 : 1, sy = (quarter < 2) ? -1 : 1;
+    const double from[4] = {kPi, 1.5 * kPi, 0.5 * kPi, 0};
+    const double gap = 1.3;
+    cairo_move_to(cr, cx + sx * gap, cy + sy * gap);
+    cairo_arc(cr, cx, cy, kDiscR - 0.5, from[quarter] + 0.07, from[quarter] + kPi / 2 - 0.07);
+    cairo_close_path(cr);
+    GlossyFill(cr, colour, cx + sx * 8, cy + sy * 8, 14);
+    // A little honeycomb cell as the emblem of the quarter.
+    HexAround(cr, cx + sx * 9.5, cy + sy * 9.5, 4.2);
+    SetColour(cr, Lighter(colour, 0.75), 0.9);
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+  });
+}
+
+}  // namespace
+
+void DrawHud(Art& art) {
+  for (int i = 0; i < 4; ++i) art.Tool[i] = MakeTool(i);
+  art.ToolBar = MakeToolBar();
+  art.Tim[0] = MakeTimTrough();
+  art.Tim[1] = MakeTimFill(false);
+  art.Tim[2] = MakeTimFrame();
+  art.TimAlt = MakeTimFill(true).Pic;
+  art.Box = MakeBox();
+  art.Pack[0] = MakePackPiece(1, Hex(0xF0B020));  // top right
+  art.Pack[1] = MakePackPiece(0, Hex(0xE0362B));  // top left
+  art.Pack[2] = MakePackPiece(3, Hex(0x2A7AE8));  // bottom right
+  art.Pack[3] = MakePackPiece(2, Hex(0x30B040));  // bottom left
+  art.Pack[4] = MakePackBase();
+}
+
+}  // namespace gen
