@@ -4,7 +4,8 @@
 // BM_Memcpy_42x36 copies the same number of bytes, the yardstick for it (a
 // masked draw should stay within a few times a plain copy). BM_GameFrame
 // composes a play-screen frame from synthetic pictures of the real sizes at
-// the real places; a frame is due every 10 ms and should take well under 1.
+// the real places, with the two caption lines in the game font; a frame is
+// due every 10 ms and should take well under 1.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 
 #include "gfx/Compositing.h"
 #include "platform/Picture.h"
+#include "platform/Text.h"
 
 using platform::Picture;
 
@@ -115,6 +117,7 @@ void BM_GameFrame(benchmark::State& state) {
   const Sprite scoreBox{Noise(110, 60, 10), BoxMask(110, 60)};
   const Sprite bee{Noise(130, 200, 11), EllipseMask(130, 200)};
   const Sprite bubble{Noise(140, 70, 12), BoxMask(140, 70)};
+  const platform::Font font;  // the game font: the caption lines in the bubble
 
   for (auto _ : state) {
     Picture frame = background;
@@ -132,6 +135,8 @@ void BM_GameFrame(benchmark::State& state) {
     DrawMasked(scoreBox.Pic, scoreBox.Mask, 520, 72, 0, frame);
     DrawMasked(bee.Pic, bee.Mask, 510, 280, 0, frame);
     DrawMasked(bubble.Pic, bubble.Mask, 400, 305, 0, frame);
+    platform::DrawText(frame, 412, 315, "Good Job!", font);
+    platform::DrawText(frame, 412, 337, "Click to go on", font);
     benchmark::DoNotOptimize(frame.Data());
     benchmark::ClobberMemory();
   }

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <limits>
 
-#if defined(__x86_64__) || defined(__i386__)
+// SSE2 is part of every x86-64 processor; AVX2 is asked for at run time.
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #include <immintrin.h>
 #define ZB_X86 1
 #else
@@ -255,12 +256,7 @@ bool BlendPathSupported(BlendPath Path) {
       return true;
 #if ZB_X86
     case BlendPath::Sse2:
-#if defined(__SSE2__)
       return true;
-#else
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("sse2");
-#endif
     case BlendPath::Avx2:
       // The feature table is filled by a constructor of the runtime; asking
       // for it again makes the answer right even before that has run.

@@ -32,9 +32,7 @@ uint32_t U32(const std::string& d, size_t at) {
   return static_cast<uint32_t>(U16(d, at)) | static_cast<uint32_t>(U16(d, at + 2)) << 16;
 }
 
-bool TagIs(const std::string& d, size_t at, const char (&tag)[5]) {
-  return std::memcmp(d.data() + at, tag, 4) == 0;
-}
+bool TagIs(const std::string& d, size_t at, const char (&tag)[5]) { return std::memcmp(d.data() + at, tag, 4) == 0; }
 
 constexpr uint16_t FormatPcm = 1;
 constexpr uint16_t FormatExtensible = 0xFFFE;
@@ -63,8 +61,7 @@ Format ReadFormat(const std::string& d, size_t at, uint32_t size, const std::str
   } else if (tag != FormatPcm) {
     Damaged(name, "the sound is compressed (format " + std::to_string(tag) + "; only PCM is supported)");
   }
-  if (f.channels < 1 || f.channels > 8)
-    Damaged(name, "it has " + std::to_string(f.channels) + " channels");
+  if (f.channels < 1 || f.channels > 8) Damaged(name, "it has " + std::to_string(f.channels) + " channels");
   if (f.bits != 8 && f.bits != 16 && f.bits != 24 && f.bits != 32)
     Damaged(name, "it has " + std::to_string(f.bits) + " bits per sample");
   if (f.rate == 0) Damaged(name, "its sample rate is 0");

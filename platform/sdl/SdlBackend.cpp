@@ -20,6 +20,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/sdl/SdlSound.h"
@@ -41,24 +43,39 @@ int VirtualKey(const SDL_Keysym& key) {
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
   switch (k) {
-    case SDLK_BACKSPACE: return vk::Back;
-    case SDLK_TAB: return vk::Tab;
+    case SDLK_BACKSPACE:
+      return vk::Back;
+    case SDLK_TAB:
+      return vk::Tab;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_KP_ENTER:
+      return vk::Return;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return vk::Shift;
+    case SDLK_RSHIFT:
+      return vk::Shift;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return vk::Control;
-    case SDLK_ESCAPE: return vk::Escape;
-    case SDLK_SPACE: return vk::Space;
-    case SDLK_END: return vk::End;
-    case SDLK_HOME: return vk::Home;
-    case SDLK_LEFT: return vk::Left;
-    case SDLK_UP: return vk::Up;
-    case SDLK_RIGHT: return vk::Right;
-    case SDLK_DOWN: return vk::Down;
-    case SDLK_DELETE: return vk::Delete;
-    default: break;
+    case SDLK_RCTRL:
+      return vk::Control;
+    case SDLK_ESCAPE:
+      return vk::Escape;
+    case SDLK_SPACE:
+      return vk::Space;
+    case SDLK_END:
+      return vk::End;
+    case SDLK_HOME:
+      return vk::Home;
+    case SDLK_LEFT:
+      return vk::Left;
+    case SDLK_UP:
+      return vk::Up;
+    case SDLK_RIGHT:
+      return vk::Right;
+    case SDLK_DOWN:
+      return vk::Down;
+    case SDLK_DELETE:
+      return vk::Delete;
+    default:
+      break;
   }
   // On a non-Latin layout the letter keys carry other characters; like
   // Windows, name them by their place on the keyboard so P still pauses.
@@ -71,9 +88,7 @@ int VirtualKey(const SDL_Keysym& key) {
 
 // Held keys repeat only where repeating is useful (editing and moving);
 // a held Esc or Space must not toggle the pause over and over.
-bool Repeats(int key) {
-  return key == vk::Back || key == vk::Delete || (key >= vk::Left && key <= vk::Down);
-}
+bool Repeats(int key) { return key == vk::Back || key == vk::Delete || (key >= vk::Left && key <= vk::Down); }
 
 class SdlBackend final : public Backend {
  public:
@@ -115,8 +130,8 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  int width_ = 640, height_ = 480;              // the client area
-  int textureWidth_ = 0, textureHeight_ = 0;    // the last picture's size
+  int width_ = 640, height_ = 480;            // the client area
+  int textureWidth_ = 0, textureHeight_ = 0;  // the last picture's size
   bool fullScreen_ = false, wantFullScreen_ = false;
   bool textInput_ = false;
   bool closeDelivered_ = false;
@@ -180,14 +195,23 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
   width_ = width;
   height_ = height;
   // Hidden until the first black frame is up, so no garbage flashes.
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_HIDDEN);
+  window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
   if (!window_) Fail("no window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) Fail("no renderer");
-  SDL_RenderSetLogicalSize(renderer_, width, height);
-  CreateTexture(width, height);
+  try {
+    if (!renderer_) Fail("no renderer");
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    CreateTexture(width, height);
+  } catch (...) {
+    // Leave no half-made window behind: a later OpenWindow starts afresh.
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    throw;
+  }
   Present();
   SDL_ShowWindow(window_);
 
@@ -235,8 +259,7 @@ void SdlBackend::Present() {
 
 void SdlBackend::Show(const Picture& image) {
   if (!renderer_ || image.Empty()) return;
-  if (image.Width() != textureWidth_ || image.Height() != textureHeight_)
-    CreateTexture(image.Width(), image.Height());
+  if (image.Width() != textureWidth_ || image.Height() != textureHeight_) CreateTexture(image.Width(), image.Height());
   SDL_UpdateTexture(texture_, nullptr, image.Data(), image.Stride());
   Present();
 }
@@ -253,8 +276,7 @@ bool SdlBackend::SetFullScreen(bool on) {
     // even if the window manager remembered something else.
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_SetWindowSize(window_, width_, height_);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   }
   fullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   UpdateScaleMode();
@@ -284,8 +306,8 @@ SDL_Cursor* SdlBackend::CursorOf(int slot) {
   if (!s.tried && !s.image.Rgba.empty()) {
     s.tried = true;
     CursorImage& img = s.image;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(img.Rgba.data(), img.Width, img.Height, 32,
-                                                              img.Width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(img.Rgba.data(), img.Width, img.Height, 32, img.Width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     if (surface) {
       s.cursor = SDL_CreateColorCursor(surface, std::clamp(img.HotX, 0, img.Width - 1),
                                        std::clamp(img.HotY, 0, img.Height - 1));
@@ -336,11 +358,10 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   const uint32_t now = SDL_GetTicks();
   const int32_t left = static_cast<int32_t>(until - now);
   // Also wake for the end of a sound that plays without a device.
-  const uint32_t wait = std::min<uint32_t>(left > 0 ? static_cast<uint32_t>(left) : 0u,
-                                           audio_->MsToNextSilentEnd());
+  const uint32_t wait = std::min<uint32_t>(left > 0 ? static_cast<uint32_t>(left) : 0u, audio_->MsToNextSilentEnd());
   SDL_Event e;
-  const int got = wait > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint32_t>(wait, 1u << 30)))
-                           : SDL_PollEvent(&e);
+  const int got =
+      wait > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint32_t>(wait, 1u << 30))) : SDL_PollEvent(&e);
   if (got) {
     Dispatch(e, sink);
     while (SDL_PollEvent(&e)) Dispatch(e, sink);
@@ -367,10 +388,17 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
     case SDL_MOUSEBUTTONUP: {
       MouseButton button;
       switch (e.button.button) {
-        case SDL_BUTTON_LEFT: button = MouseButton::Left; break;
-        case SDL_BUTTON_RIGHT: button = MouseButton::Right; break;
-        case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; break;
-        default: return;
+        case SDL_BUTTON_LEFT:
+          button = MouseButton::Left;
+          break;
+        case SDL_BUTTON_RIGHT:
+          button = MouseButton::Right;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          button = MouseButton::Middle;
+          break;
+        default:
+          return;
       }
       const int x = ClampX(e.button.x), y = ClampY(e.button.y);
       if (e.type == SDL_MOUSEBUTTONDOWN)
@@ -389,14 +417,21 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: sink.FocusLost(); break;
-        case SDL_WINDOWEVENT_EXPOSED: Present(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          sink.FocusLost();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          Present();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           UpdateScaleMode();
           Present();
           break;
-        case SDL_WINDOWEVENT_CLOSE: Close(sink); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+          Close(sink);
+          break;
+        default:
+          break;
       }
       return;
     case SDL_QUIT:  // also Ctrl+C in the terminal: the game ends properly
@@ -405,10 +440,11 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
     case SDL_RENDER_DEVICE_RESET:
       // The texture's contents went with the device: make it anew (black);
       // the next frame refills it.
-      if (renderer_) {
-        CreateTexture(textureWidth_, textureHeight_);
-        Present();
-      }
+      if (renderer_)
+        Guarded(*this, [&] {
+          CreateTexture(textureWidth_, textureHeight_);
+          Present();
+        });
       return;
     default:
       // Sound ends are picked up by DeliverEnds after the events.

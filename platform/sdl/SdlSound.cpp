@@ -141,8 +141,7 @@ void SdlSoundPlayer::Load(const std::string& path) {
       throw GameError("The sound file \"" + path + "\" is too large.");
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk)
-      throw GameError("The sound file \"" + path + "\" cannot be played: " + Mix_GetError());
+    if (!chunk) throw GameError("The sound file \"" + path + "\" cannot be played: " + Mix_GetError());
   }
   // The new sound replaces the old one quietly: no end notification.
   sounding_ = paused_ = false;

@@ -146,12 +146,6 @@ TEST(DrawMasked, ClipsOnEverySide) {
   }
 }
 
-TEST(DrawMasked, LeftOverhangLandsSpriteColumnFiveOnColumnZero) {
-  Picture dest(20, 12);
-  DrawMasked(Numbered(8, 6), Filled(8, 6, 255), -5, 0, 0, dest);
-  EXPECT_EQ(dest.Pixel(0, 0), Numbered(8, 6).Pixel(5, 0));
-}
-
 // Drawing a picture onto itself reads back bytes the same draw has written,
 // in byte order: shifted right by one pixel, a row smears its first pixel.
 TEST(DrawMasked, OntoItsOwnSpriteRunsInByteOrder) {
@@ -161,32 +155,39 @@ TEST(DrawMasked, OntoItsOwnSpriteRunsInByteOrder) {
     for (int x = 0; x < 40; ++x) ASSERT_EQ(pic.Pixel(x, y), Numbered(40, 3).Pixel(0, y)) << x << "," << y;
 }
 
-// Every vector path against the plain one: random pictures, masks, fades and
-// positions, with odd widths for the row ends and positions past every edge.
+// Every vector path, and DrawMasked itself, against the plain bytes: random
+// pictures, masks, fades and positions, with odd widths for the row ends and
+// positions past every edge.
 TEST(DrawMasked, EveryPathMatchesThePlainBytes) {
   std::mt19937 rng(20240611);
   auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  for (BlendPath path : SupportedPaths()) {
-    if (path == BlendPath::Scalar) continue;
-    for (int round = 0; round < 2000; ++round) {
-      const int w = between(1, 70), h = between(1, 24);
-      const bool smallMask = between(0, 9) == 0;
-      const int mw = smallMask ? between(0, w) : w + between(0, 3);
-      const int mh = smallMask ? between(0, h) : h + between(0, 3);
-      const int dw = between(1, 90), dh = between(1, 40);
-      const int x = between(-w - 2, dw + 2), y = between(-h - 2, dh + 2);
-      const int fadePick = between(0, 5);
-      const uint8_t fade = fadePick == 0 ? 0 : fadePick == 1 ? 255 : static_cast<uint8_t>(rng());
+  for (int round = 0; round < 3000; ++round) {
+    const int w = between(1, 70), h = between(1, 24);
+    const bool smallMask = between(0, 9) == 0;
+    const int mw = smallMask ? between(0, w) : w + between(0, 3);
+    const int mh = smallMask ? between(0, h) : h + between(0, 3);
+    const int dw = between(1, 90), dh = between(1, 40);
+    const int x = between(-w - 2, dw + 2), y = between(-h - 2, dh + 2);
+    const int fadePick = between(0, 5);
+    const uint8_t fade = fadePick == 0 ? 0 : fadePick == 1 ? 255 : static_cast<uint8_t>(rng());
 
-      const Picture sprite = Random(rng, w, h), mask = Random(rng, mw, mh);
-      Picture want = Random(rng, dw, dh);
-      Picture got = want;
-      DrawMaskedWith(BlendPath::Scalar, sprite, mask, x, y, fade, want);
+    const Picture sprite = Random(rng, w, h), mask = Random(rng, mw, mh), before = Random(rng, dw, dh);
+    Picture want = before;
+    DrawMaskedWith(BlendPath::Scalar, sprite, mask, x, y, fade, want);
+    const auto where = [&] {
+      return "sprite " + std::to_string(w) + "x" + std::to_string(h) + " mask " + std::to_string(mw) + "x" +
+             std::to_string(mh) + " dest " + std::to_string(dw) + "x" + std::to_string(dh) + " at " +
+             std::to_string(x) + "," + std::to_string(y) + " fade " + std::to_string(fade);
+    };
+    for (BlendPath path : SupportedPaths()) {
+      if (path == BlendPath::Scalar) continue;
+      Picture got = before;
       DrawMaskedWith(path, sprite, mask, x, y, fade, got);
-      ASSERT_TRUE(got.SamePixels(want)) << BlendPathName(path) << ": sprite " << w << "x" << h << " mask "
-                                        << mw << "x" << mh << " dest " << dw << "x" << dh << " at " << x
-                                        << "," << y << " fade " << int(fade);
+      ASSERT_TRUE(got.SamePixels(want)) << BlendPathName(path) << ": " << where();
     }
+    Picture got = before;
+    DrawMasked(sprite, mask, x, y, fade, got);
+    ASSERT_TRUE(got.SamePixels(want)) << "DrawMasked: " << where();
   }
 }
 
@@ -237,11 +238,6 @@ TEST(DrawMasked, EveryPathTurnsMaskAndFadeIntoAlpha) {
         ASSERT_EQ(dest.Row(fade)[m], std::max(0, m - fade))
             << BlendPathName(path) << ": mask " << m << " fade " << fade;
   }
-}
-
-TEST(DrawMasked, UsesASupportedPath) {
-  EXPECT_TRUE(BlendPathSupported(ActiveBlendPath()));
-  EXPECT_TRUE(BlendPathSupported(BlendPath::Scalar));
 }
 
 TEST(MakeGreyCopy, WeighsTheChannelsAndRoundsHalvesToEven) {

@@ -90,11 +90,13 @@ TEST(WaveDuration, MeasuresGoodWaves) {
       {"data size 0xFFFFFFFF (streamed writer)", Riff(Cd + Chunk("data", std::string(17640, 0), 0xFFFFFFFF)), 100},
       {"trailing junk shorter than a chunk header", Riff(Cd + Data(17640)) + "xyz", 100},
       {"RIFF size field that lies", wrongRiffSize, 100},
-      {"header byte rate of 0 is not trusted", [] {
+      {"header byte rate of 0 is not trusted",
+       [] {
          std::string f = Fmt(1, 2, 44100, 16);
          f[16] = f[17] = f[18] = f[19] = 0;
          return Riff(f + Data(176400));
-       }(), 1000},
+       }(),
+       1000},
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,8 +130,8 @@ TEST(WaveDuration, RefusesDamagedFilesNamingThem) {
       {"MP3 inside a wave", Riff(Fmt(0x55, 2, 44100, 16) + Data(100))},
       {"extensible header with float inside", Riff(FmtExtensible(3, 2, 44100, 32) + Data(100))},
       // Last in the file, so reading the missing sub-format would run off the end.
-      {"extensible header too short", Riff(Data(100) + Chunk("fmt ", Fmt(0xFFFE, 2, 44100, 16).substr(8, 16) +
-                                                                         std::string(4, '\0')))},
+      {"extensible header too short",
+       Riff(Data(100) + Chunk("fmt ", Fmt(0xFFFE, 2, 44100, 16).substr(8, 16) + std::string(4, '\0')))},
       {"zero channels", Riff(Fmt(1, 0, 44100, 16) + Data(100))},
       {"nine channels", Riff(Fmt(1, 9, 44100, 16) + Data(100))},
       {"12 bits per sample", Riff(Fmt(1, 2, 44100, 12) + Data(100))},

@@ -137,18 +137,16 @@ constexpr int kToolIconX[4] = {16, 84, 148, 214};
 constexpr int kToolIconW = 32, kToolIconH = 32;
 constexpr int kTimeBarX = 280, kTimeBarY = 440, kTimeBarW = 329, kTimeBarH = 22;
 constexpr int kBoxX = 520, kBoxY = 72;
+constexpr int kScoreTextX = 535, kScoreTextY = 102, kLivesTextX = 575, kLivesTextY = 145;
 constexpr int kDialogX = 185, kDialogOpenY = 13, kDialogW = 278, kDialogH = 318;
 constexpr int kPackBase = 50, kPackPiece = 25;
 
-// Cell box corner of (c, r).
-inline int CellX(int c) { return kBoardLeft + 31 * c; }
-inline int CellY(int c, int r) { return kBoardTop + 36 * r + 18 * (c % 2); }
-
 // --- 4. The generator's parts -------------------------------------------------
 
-// The pictures the other parts reuse (the animations show real cells and
-// objects; the backgrounds carry no sprites but the bee and the dialog need
-// the menu background).
+// Everything drawn, kept in memory because parts reuse each other's
+// pictures: the help animations show the real cells, nets and objects, the
+// tool cursors are the tool icons, and the dialogs' controls pictures are cut
+// from the panel standing over the menu background.
 struct Art {
   Sprite Cell[3];  // no dark layer, one, two: shared mask CellM
   Sprite Sel, Over;

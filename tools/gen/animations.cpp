@@ -57,6 +57,9 @@ int Net(int code) { return (code == 4 || code == 6 || code == 8) ? 1 : (code == 
 
 // The board's drawing order: floors, highlights, objects, nets.
 void DrawScene(const Art& art, int theme, const Scene& s, platform::Picture& frame) {
+  // Objects dropping in from above pass under the card's top edge.
+  platform::Picture edge(frame.Width(), 3);
+  for (int y = 0; y < 3; ++y) std::copy_n(frame.Row(y), frame.Stride(), edge.Row(y));
   for (int c = 0; c < s.Cols; ++c)
     for (int r = 0; r < s.Rows; ++r) {
       const AnimCell& cell = s.At(c, r);
@@ -79,6 +82,7 @@ void DrawScene(const Art& art, int theme, const Scene& s, platform::Picture& fra
       const int net = Net(s.At(c, r).Code);
       if (net) DrawMasked(art.Lock[net - 1].Pic, art.Lock[net - 1].Mask, s.X(c), s.Y(c, r), 0, frame);
     }
+  platform::PlainCopy(edge, frame, 0, 0);
 }
 
 // --- frames -------------------------------------------------------------------------
@@ -129,15 +133,26 @@ void Sparkle(cairo_t* cr, double x, double y, double phase) {
 }
 
 void Burst(cairo_t* cr, double x, double y, double phase) {
-  const double r = 10 + 45 * phase;
+  const double r = 14 + 50 * phase, fade = 1 - phase;
   cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
-  AddStop(p, 0, Hex(0xFFFBE0), 0.95 * (1 - phase));
-  AddStop(p, 0.4, Hex(0xFFB020), 0.8 * (1 - phase));
-  AddStop(p, 1, Hex(0xE03000), 0.0);
+  AddStop(p, 0, Hex(0xFFFFF0), fade);
+  AddStop(p, 0.35, Hex(0xFFC030), fade);
+  AddStop(p, 0.7, Hex(0xF05010), 0.8 * fade);
+  AddStop(p, 1, Hex(0xA02000), 0.0);
   cairo_set_source(cr, p);
   cairo_arc(cr, x, y, r, 0, 2 * kPi);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
+  // Sparks flying out.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < 10; ++i) {
+    const double a = i * kPi / 5 + 0.2, r0 = 8 + 40 * phase, r1 = r0 + 8;
+    cairo_move_to(cr, x + r0 * std::cos(a), y + r0 * std::sin(a));
+    cairo_line_to(cr, x + r1 * std::cos(a), y + r1 * std::sin(a));
+  }
+  SetColour(cr, Hex(0xFFF0A0), fade);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
 }
 
 void FlameAt(cairo_t* cr, double cx, double base, double h, double alpha) {
@@ -423,12 +438,12 @@ std::vector<platform::Picture> TimeAnimation(const Art& art) {
         cairo_stroke(cr);
       }
     });
-    // The seconds, under the bar.
-    platform::Font font;
-    font.Size = 10;
-    font.TextColor = {255, 240, 192};
-    platform::DrawText(f, static_cast<int>(kBarX), static_cast<int>(kBarY + kBarH + 3),
-                       std::to_string(static_cast<int>(std::lround(fill * 180))) + " s", font);
+    if (clockFade > 0 && clockFade < 255) {
+      // "+50" rises from the clock as it goes into the bar.
+      platform::Font font;
+      font.TextColor = {255, 240, 160};
+      platform::DrawText(f, static_cast<int>(clockX) + 30, static_cast<int>(clockY) + 10 - clockFade / 16, "+50", font);
+    }
     if (clockFade < 255)
       DrawMasked(clock.Pic, clock.Mask, static_cast<int>(std::lround(clockX)), static_cast<int>(std::lround(clockY)),
                  static_cast<uint8_t>(clockFade), f);

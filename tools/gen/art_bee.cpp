@@ -162,16 +162,18 @@ Sprite MakeBubble() {
   constexpr int kW = 156, kH = 80;
   return RenderSprite(kW, kH, [](cairo_t* cr) {
     auto shape = [cr](double dx, double dy) {
-      // Body over 400..539 and 305..381 of the screen, the tail's tip at
-      // (553, 333), the corner of the bee's mouth.
-      const double x0 = 1 + dx, y0 = 1 + dy, x1 = 139 + dx, y1 = 76 + dy, r = 14;
+      // The body reaches 11 pixels past the caption column on the right; the
+      // tail's tip stops just short of the bee's face, level with its mouth.
+      const double x0 = 1 + dx, y0 = 1 + dy, r = 14;
+      const double x1 = kCaptionLeft + kCaptionWidth + 11 - kBubbleX + dx, y1 = 76 + dy;
+      const double tipX = kBeeX + kHX - kHR - 4 - kBubbleX + dx, tipY = kBeeY + kHY + 6 - kBubbleY + dy;
       cairo_new_path(cr);
       cairo_move_to(cr, x0 + r, y0);
       cairo_line_to(cr, x1 - r, y0);
       cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
-      cairo_line_to(cr, x1, 20 + dy);
-      cairo_curve_to(cr, x1 + 6, 22 + dy, x1 + 11, 25 + dy, 153 + dx, 28 + dy);
-      cairo_curve_to(cr, x1 + 9, 33 + dy, x1 + 4, 37 + dy, x1, 40 + dy);
+      cairo_line_to(cr, x1, tipY - 8);
+      cairo_curve_to(cr, x1 + 6, tipY - 6, tipX - 3, tipY - 3, tipX, tipY);
+      cairo_curve_to(cr, tipX - 5, tipY + 5, x1 + 4, tipY + 9, x1, tipY + 12);
       cairo_line_to(cr, x1, y1 - r);
       cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
       cairo_line_to(cr, x0 + r, y1);

@@ -106,53 +106,62 @@ Sprite MakeHighlight(Rgb rim, Rgb glow) {
   });
 }
 
-// A net over the cell: ropes in two diagonal directions, a rope around the
-// border and a knot where two ropes cross.
+// A net over the cell: ropes in two diagonal directions inside a rope along
+// the border, and a knot where two ropes cross. The meshes are wide enough
+// for the object under the net to show.
 Sprite MakeNet(Rgb rope, Rgb edge, Rgb knot) {
   return RenderSprite(kCellW, kCellH, [&](cairo_t* cr) {
-    constexpr double kStep = 8.5, kSlope = 0.75, kInset = 2.5;
-    auto ropes = [&] {
-      cairo_save(cr);
-      HexPath(cr, kInset, kInset, kW - 2 * kInset, kH - 2 * kInset);
-      cairo_clip(cr);
-      for (double k = -kH; k < kW + kH; k += kStep) {
-        cairo_move_to(cr, k, 0);
-        cairo_line_to(cr, k + kH * kSlope, kH);
-        cairo_move_to(cr, k + kH * kSlope, 0);
-        cairo_line_to(cr, k, kH);
+    constexpr double kStep = 11, kSlope = 0.75, kInset = 3;
+    const double x0 = kW / 2 - 2 * kStep;  // ropes placed symmetrically about the middle
+    auto diagonals = [&] {
+      for (double k = x0 - 3 * kStep; k < kW + kStep; k += kStep) {
+        cairo_move_to(cr, k - kH / 2 * kSlope, 0);
+        cairo_line_to(cr, k + kH / 2 * kSlope, kH);
+        cairo_move_to(cr, k + kH / 2 * kSlope, 0);
+        cairo_line_to(cr, k - kH / 2 * kSlope, kH);
       }
-      cairo_restore(cr);
-      HexPath(cr, kInset, kInset, kW - 2 * kInset, kH - 2 * kInset);
     };
-    // Crossings of a falling rope (x = a + 0.75 y) and a rising one
-    // (x = b + 0.75 (H - y)) that lie well inside the border.
+    auto border = [&] { HexPath(cr, kInset, kInset, kW - 2 * kInset, kH - 2 * kInset); };
+    // Crossings of the diagonals inside the border (they cross on the middle
+    // row and half a step above and below it).
     std::vector<std::pair<double, double>> knots;
-    HexPath(cr, kInset + 3, kInset + 3, kW - 2 * kInset - 6, kH - 2 * kInset - 6);
-    for (double a = -kH; a < kW + kH; a += kStep)
-      for (double b = -kH; b < kW + kH; b += kStep) {
-        const double y = (b - a + kSlope * kH) / (2 * kSlope), x = a + kSlope * y;
+    HexPath(cr, kInset + 2, kInset + 2, kW - 2 * kInset - 4, kH - 2 * kInset - 4);
+    for (double k = x0 - 3 * kStep; k < kW + kStep; k += kStep)
+      for (double dy : {-kStep / (2 * kSlope), 0.0, kStep / (2 * kSlope)}) {
+        const double x = k + (dy != 0 ? kStep / 2 : 0), y = kH / 2 + dy;
         if (cairo_in_fill(cr, x, y)) knots.emplace_back(x, y);
       }
     cairo_new_path(cr);
 
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // The dark edge of ropes and knots defines the coverage.
-    ropes();
-    SetColour(cr, edge);
-    cairo_set_line_width(cr, 3.0);
-    cairo_stroke(cr);
-    for (auto [x, y] : knots) cairo_arc(cr, x, y, 2.4, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    // Then colour only.
-    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-    ropes();
-    SetColour(cr, rope);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
+    auto ropes = [&](double width, Rgb colour) {
+      cairo_save(cr);
+      border();
+      cairo_clip(cr);
+      diagonals();
+      SetColour(cr, colour);
+      cairo_set_line_width(cr, width);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+      border();
+      SetColour(cr, colour);
+      cairo_set_line_width(cr, width);
+      cairo_stroke(cr);
+    };
+    // The dark edge of ropes and knots defines the coverage; then colour only.
+    ropes(2.6, edge);
     for (auto [x, y] : knots) {
       cairo_new_sub_path(cr);
-      cairo_arc(cr, x, y, 1.5, 0, 2 * std::numbers::pi);
+      cairo_arc(cr, x, y, 2.3, 0, 2 * std::numbers::pi);
+    }
+    SetColour(cr, edge);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    ropes(1.2, rope);
+    for (auto [x, y] : knots) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x, y, 1.4, 0, 2 * std::numbers::pi);
     }
     SetColour(cr, knot);
     cairo_fill(cr);

@@ -290,7 +290,7 @@ Sprite MakeTimFrame() {
   });
 }
 
-// --- score box at (520, 72): score written at (535, 102), lives at (575, 145) ----
+// --- score box: the game writes the score and the lives into it --------------------
 
 constexpr int kBoxW = 112, kBoxH = 108;
 
@@ -310,8 +310,10 @@ Sprite MakeBox() {
     SetColour(cr, Hex(0xFFF0C0), 0.6);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    // Windows for the two numbers: the score's text cell starts at (15, 30),
-    // the lives' at (55, 73); the windows leave a margin around them.
+    // Windows for the two numbers, around the corners where the game writes
+    // them, with a margin.
+    constexpr double sx = kScoreTextX - kBoxX, sy = kScoreTextY - kBoxY;
+    constexpr double lx = kLivesTextX - kBoxX, ly = kLivesTextY - kBoxY;
     auto window = [cr](double x, double y, double w, double h) {
       RoundRectPath(cr, x, y, w, h, 5);
       cairo_pattern_t* q = cairo_pattern_create_linear(0, y, 0, y + h);
@@ -325,12 +327,12 @@ Sprite MakeBox() {
       cairo_set_line_width(cr, 1.2);
       cairo_stroke(cr);
     };
-    window(9, 26, kBoxW - 18, 26);
-    window(49, 69, kBoxW - 58, 26);
+    window(sx - 6, sy - 4, kBoxW - 2 * (sx - 6), 26);
+    window(lx - 6, ly - 4, kBoxW - lx - 3, 26);
     // A heart beside the lives.
-    HeartPath(cr, 30, 82, 10);
-    GlossyFill(cr, Hex(0xE0262B), 30, 82, 10);
-    Highlight(cr, 26, 78, 2.4, 1.6, 0.85);
+    HeartPath(cr, lx - 25, ly + 9, 10);
+    GlossyFill(cr, Hex(0xE0262B), lx - 25, ly + 9, 10);
+    Highlight(cr, lx - 29, ly + 5, 2.4, 1.6, 0.85);
   });
   platform::Font label;
   label.Size = 10;

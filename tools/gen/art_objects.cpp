@@ -137,7 +137,7 @@ void DrawSymbol(cairo_t* cr, int kind) {
       Highlight(cr, 9.0, 13.5, 2.0, 3.4, 0.9);
       break;
     case 2: {
-      // Clover: three leaves and a stem.
+      // Clover: three heart-shaped leaves, their points at the middle, and a stem.
       cairo_move_to(cr, kC, kC + 2);
       cairo_curve_to(cr, kC + 1, 17, kC + 3, 20.5, kC + 5.5, 22.8);
       SetColour(cr, Darker(c, 0.35));
@@ -146,15 +146,11 @@ void DrawSymbol(cairo_t* cr, int kind) {
       cairo_stroke(cr);
       for (int i = 0; i < 3; ++i) {
         const double a = -kPi / 2 + i * 2 * kPi / 3;
-        HeartPath(cr, 0, 0, 5.6);
-        cairo_path_t* p = cairo_copy_path(cr);
-        cairo_new_path(cr);
         cairo_save(cr);
-        cairo_translate(cr, kC + 5.2 * std::cos(a), kC - 1 + 5.2 * std::sin(a));
+        cairo_translate(cr, kC + 5.4 * std::cos(a), kC - 1 + 5.4 * std::sin(a));
         cairo_rotate(cr, a + kPi / 2);
-        cairo_append_path(cr, p);
+        HeartPath(cr, 0, 0, 5.8);
         cairo_restore(cr);
-        cairo_path_destroy(p);
       }
       GlossyFill(cr, c, kC, kC - 1, 11);
       Highlight(cr, 8.0, 5.5, 2.4, 1.6, 0.85);
@@ -166,16 +162,26 @@ void DrawSymbol(cairo_t* cr, int kind) {
       GlossyFill(cr, c, kC, kC, 11);
       Highlight(cr, 9.5, 8.5, 2.6, 1.8, 0.9);
       break;
-    case 4:
-      // Crescent: a disc less a shifted disc.
-      cairo_arc(cr, kC, kC, 10.6, 0, 2 * kPi);
+    case 4: {
+      // Crescent: the outer circle's long arc between the points where it
+      // meets a smaller circle shifted up and right, back along that circle.
+      const double ox = kC, oy = kC, orad = 10.6, ix = kC + 5.0, iy = kC - 3.2, irad = 8.6;
+      const double d = std::hypot(ix - ox, iy - oy);
+      const double along = (d * d + orad * orad - irad * irad) / (2 * d);
+      const double half = std::sqrt(orad * orad - along * along);
+      const double ux = (ix - ox) / d, uy = (iy - oy) / d;
+      const double p1x = ox + along * ux - half * uy, p1y = oy + along * uy + half * ux;
+      const double p2x = ox + along * ux + half * uy, p2y = oy + along * uy - half * ux;
+      const double o1 = std::atan2(p1y - oy, p1x - ox), o2 = std::atan2(p2y - oy, p2x - ox);
+      const double i1 = std::atan2(p1y - iy, p1x - ix), i2 = std::atan2(p2y - iy, p2x - ix);
       cairo_new_sub_path(cr);
-      cairo_arc_negative(cr, kC + 5.5, kC - 3.0, 8.4, 2 * kPi, 0);
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_arc(cr, ox, oy, orad, o1, o2);
+      cairo_arc_negative(cr, ix, iy, irad, i2, i1);
+      cairo_close_path(cr);
       GlossyFill(cr, c, kC - 2, kC + 1, 11);
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
       Highlight(cr, 4.5, 11.0, 1.6, 3.2, 0.85);
       break;
+    }
   }
 }
 

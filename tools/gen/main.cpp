@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
       argc == 3 ? std::filesystem::path(argv[2]) : std::filesystem::path(__FILE__).parent_path() / "levels";
   try {
     std::filesystem::create_directories(out);
+    // The level sources first: a mistake there is the likeliest, and it is
+    // reported before anything else is drawn.
+    gen::WriteLevels(levels, out);
     gen::Art art;
     gen::DrawBoardArt(art);
     gen::DrawObjects(art);
@@ -85,7 +88,6 @@ int main(int argc, char** argv) {
     gen::WriteCursors(art, out);
     gen::WriteSounds(out);
     gen::WriteAnimations(art, out);
-    gen::WriteLevels(levels, out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zumbrel-gen: %s\n", e.what());
     return 1;
