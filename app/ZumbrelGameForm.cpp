@@ -209,8 +209,15 @@ void TZumbrelGameForm::FormCreate() {
     }
     HelpAnim[n].Source = HelpStreams[n].get();
     HelpAnim[n].SourceName = path;
-    HelpAnim[n].Open();
-    HelpAnim[n].NextFrame();
+    try {
+      HelpAnim[n].Open();
+      HelpAnim[n].NextFrame();
+    } catch (const platform::GameError& e) {
+      // The reader's own messages do not say which file was bad.
+      const std::string what = e.what();
+      if (what.find(path) != std::string::npos) throw;
+      throw platform::GameError(path + ": " + what);
+    }
   }
 
   LoadCatalogue(Pics, GameDir);
@@ -230,6 +237,9 @@ void TZumbrelGameForm::FormCreate() {
     PlayersTim.SetEnabled(true);
   }
   ApplyFullScreen();
+  // The first frame stands for the time since the first screen started.
+  lastFrameStart_ = Backend.TickCount();
+  haveLastFrame_ = true;
   InGameMusic->Play();
   InGameMusic->Pause();
   MainMenuMusic->Play();

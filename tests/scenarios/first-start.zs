@@ -13,8 +13,8 @@ wait 1000
 type ann
 key 13
 state
-#@ expect PlayerName ANN
 #@ expect DialogMove -1
+#@ expect PlayerName ANN
 wait 1100
 #@ expect timer PlayersTim off
 #@ expect timer MainMenuTim on

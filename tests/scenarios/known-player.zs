@@ -4,8 +4,8 @@ wait 50
 state
 #@ expect Timers MainMenuTim
 #@ expect CaptionLine1 Hello
+#@ expect Lives 3
 #@ expect PlayerName ABC
 #@ expect UnlockedPacks 15
-#@ expect Lives 3
 shot main-menu.png
 #@ absent ^error
