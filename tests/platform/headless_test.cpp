@@ -1,0 +1,117 @@
+// The headless backend and the message loop: the test harness every game
+// test stands on, so it gets tests of its own.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/MessageLoop.h"
+#include "platform/Window.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace {
+
+// A mono 16-bit 1000 Hz wave of `ms` milliseconds.
+std::string WaveFile(uint32_t ms) {
+  const uint32_t rate = 1000, bytes = ms * rate / 1000 * 2;
+  std::string s;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) s.push_back(char(v >> (8 * i))); };
+  auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) s.push_back(char(v >> (8 * i))); };
+  s += "RIFF";
+  u32(36 + bytes);
+  s += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  s += "data";
+  u32(bytes);
+  s.append(bytes, '\0');
+  return s;
+}
+
+struct Headless : ::testing::Test {
+  void SetUp() override {
+    backend.Log = [this](const std::string& l) { log.push_back(l); };
+    path = (std::filesystem::temp_directory_path() / ("zb-wave-" + std::to_string(::getpid()) + ".wav")).string();
+    std::ofstream(path, std::ios::binary) << WaveFile(300);
+  }
+  void TearDown() override { std::remove(path.c_str()); }
+
+  platform::HeadlessBackend backend;
+  platform::Window window{backend};
+  platform::MessageLoop loop{backend, window};
+  std::vector<std::string> log;
+  std::string path;
+};
+
+TEST_F(Headless, SoundFollowsTheVirtualClockThroughPauses) {
+  auto s = backend.CreateSoundPlayer("MatchSound");
+  s->Load(path);
+  int ended = 0;
+  s->OnDeactivate = [&] { ++ended; };
+  s->Play();
+  s->Play();  // no restart while sounding
+  loop.RunUntil(200);
+  EXPECT_TRUE(s->IsSounding());
+  s->Pause();
+  loop.RunUntil(1000);
+  EXPECT_TRUE(s->IsSounding()) << "a paused sound still sounds and keeps its place";
+  s->Resume();
+  loop.RunUntil(1099);
+  EXPECT_EQ(ended, 0);
+  loop.RunUntil(1100);
+  EXPECT_EQ(ended, 1) << "100 ms were left at the pause";
+  EXPECT_FALSE(s->IsSounding());
+  s->Play();
+  s->Stop();
+  loop.RunUntil(2000);
+  EXPECT_EQ(ended, 1) << "a stopped sound raises no end notification";
+  const std::vector<std::string> want = {"sound MatchSound", "pause MatchSound", "resume MatchSound",
+                                         "sound MatchSound", "stop MatchSound"};
+  EXPECT_EQ(log, want);
+}
+
+TEST_F(Headless, TimersFireInOrderOnTheVirtualClock) {
+  platform::Timer a("A", 10, 0), b("B", 25, 0);
+  std::vector<std::string> fired;
+  std::vector<std::string> switched;
+  loop.OnTimerSwitched = [&](const platform::Timer& t) { switched.push_back(t.Name() + (t.Enabled() ? "+" : "-")); };
+  a.OnTimer = [&] { fired.push_back("A" + std::to_string(backend.TickCount())); };
+  b.OnTimer = [&] {
+    fired.push_back("B" + std::to_string(backend.TickCount()));
+    a.SetEnabled(false);  // a handler may switch others off
+    b.SetEnabled(false);
+  };
+  loop.AddTimer(a);
+  loop.AddTimer(b);
+  a.SetEnabled(true);
+  b.SetEnabled(true);
+  loop.RunUntil(60);
+  const std::vector<std::string> want = {"A10", "A20", "B25"};
+  EXPECT_EQ(fired, want);
+  EXPECT_EQ(switched, (std::vector<std::string>{"A+", "B+", "A-", "B-"}));
+}
+
+TEST_F(Headless, AFailingHandlerShowsTheErrorAndTheLoopGoesOn) {
+  platform::Timer t("T", 10, 0);
+  int ticks = 0;
+  t.OnTimer = [&] {
+    if (++ticks == 1) throw platform::GameError("Cannot open file \"x\". No such file or directory.");
+  };
+  loop.AddTimer(t);
+  t.SetEnabled(true);
+  loop.RunUntil(30);
+  EXPECT_EQ(ticks, 3);
+  ASSERT_EQ(backend.Errors().size(), 1u);
+  EXPECT_EQ(log.back(), "error Cannot open file \"x\". No such file or directory.");
+}
+
+}  // namespace
