@@ -36,7 +36,12 @@ bool IsZlibHeader(uint8_t cmf, uint8_t flg) {
 std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
 
 std::string PointText(unsigned x, unsigned y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  std::string text = "(";
+  text += std::to_string(x);
+  text += ", ";
+  text += std::to_string(y);
+  text += ")";
+  return text;
 }
 
 }  // namespace

@@ -151,18 +151,27 @@ void BlendSse2(BlendBlock b) {
 // baseline and only called after the processor has said it has it.
 #define ZB_AVX2 __attribute__((target("avx2")))
 
+// Here the sum of both products comes from one multiply-add over interleaved
+// bytes. That instruction takes its second operand as signed bytes, so the
+// pixels go there shifted down by 128 (a flip of the top bit) and the weights
+// 255 - alpha and alpha, which add up to 255, go first as unsigned bytes:
+//   (255 - alpha) (d - 128) + alpha (s - 128) = x - 255 * 128
+// lies in -32640..32385, so neither product nor sum saturates, and adding
+// 255 * 128 back gives x modulo 2^16, which is x as it is below 65026.
 ZB_AVX2 inline __m256i Blend32(__m256i s, __m256i a, __m256i d) {
-  const __m256i low = _mm256_set1_epi16(0x00FF);
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i back = _mm256_set1_epi16(255 * 128);
   const __m256i div = _mm256_set1_epi16(static_cast<short>(0x8081));
-  const __m256i aE = _mm256_and_si256(a, low), aO = _mm256_srli_epi16(a, 8);
-  const __m256i xE = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), _mm256_xor_si256(aE, low)),
-                                      _mm256_mullo_epi16(_mm256_and_si256(s, low), aE));
-  const __m256i xO = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), _mm256_xor_si256(aO, low)),
-                                      _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), aO));
-  const __m256i qE = _mm256_srli_epi16(_mm256_mulhi_epu16(xE, div), 7);
-  const __m256i qO = _mm256_slli_epi16(_mm256_mulhi_epu16(xO, div), 1);
-  // The odd result sits in the high byte of qO, with spare bits below it.
-  return _mm256_blendv_epi8(qE, qO, _mm256_set1_epi16(static_cast<short>(0xFF00)));
+  const __m256i ds = _mm256_xor_si256(d, bias), ss = _mm256_xor_si256(s, bias);
+  const __m256i keep = _mm256_xor_si256(a, _mm256_set1_epi8(-1));
+  // Unpacking and packing both work within each 128-bit half, so the pack
+  // puts every byte back where the unpacks took it from.
+  const __m256i xLo = _mm256_add_epi16(
+      _mm256_maddubs_epi16(_mm256_unpacklo_epi8(keep, a), _mm256_unpacklo_epi8(ds, ss)), back);
+  const __m256i xHi = _mm256_add_epi16(
+      _mm256_maddubs_epi16(_mm256_unpackhi_epi8(keep, a), _mm256_unpackhi_epi8(ds, ss)), back);
+  return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(xLo, div), 7),
+                             _mm256_srli_epi16(_mm256_mulhi_epu16(xHi, div), 7));
 }
 
 ZB_AVX2 inline bool Block32(const uint8_t* s, const uint8_t* m, const uint8_t* d, __m256i fade, __m256i& out) {
@@ -184,17 +193,18 @@ ZB_AVX2 inline void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinter
 // 16 to 31 bytes take the 16-byte form.
 ZB_AVX2 void BlendAvx2(BlendBlock b) {
   const __m256i fade = _mm256_set1_epi8(static_cast<char>(b.Fade));
-  const __m128i fade16 = _mm256_castsi256_si128(fade);
   const size_t n = b.Bytes;
   const uint8_t* s = b.S;
   const uint8_t* m = b.M;
   uint8_t* d = b.D;
-  for (int r = 0; r < b.Rows; ++r, s += b.SStride, m += b.MStride, d += b.DStride) {
-    if (n < 32) {
+  if (n < 32) {
+    const __m128i fade16 = _mm256_castsi256_si128(fade);
+    for (int r = 0; r < b.Rows; ++r, s += b.SStride, m += b.MStride, d += b.DStride)
       BlendRowSse2(s, m, d, n, fade16, b.Fade);
-      continue;
-    }
-    const size_t t = n - 32;
+    return;
+  }
+  const size_t t = n - 32;
+  for (const uint8_t* end = m + b.Rows * b.MStride; m != end; s += b.SStride, m += b.MStride, d += b.DStride) {
     __m256i tail, v;
     const bool tailChanges = Block32(s + t, m + t, d + t, fade, tail);
     for (size_t i = 0; i < t; i += 32)
@@ -257,11 +267,16 @@ bool BlendPathSupported(BlendPath Path) {
 #if ZB_X86
     case BlendPath::Sse2:
       return true;
-    case BlendPath::Avx2:
+    case BlendPath::Avx2: {
       // The feature table is filled by a constructor of the runtime; asking
-      // for it again makes the answer right even before that has run.
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx2");
+      // for it again makes the answer right even before that has run. The
+      // answer is kept, as every DrawMaskedWith asks and a draw is short.
+      static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+      }();
+      return avx2;
+    }
 #endif
     default:
       return false;

@@ -5,6 +5,7 @@
 //   Header               versions, text, the three messages of Open
 //   Damaged data         a table of bad files, each refused cleanly
 //   Writer               DiffFrames runs and the round trip through a file
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -38,10 +39,12 @@ struct Reader {
 Color RunColor(int i) { return Rgb(static_cast<uint8_t>(i), static_cast<uint8_t>(100 + i), 7); }
 
 std::vector<uint8_t> RunPixels(int count) {
-  std::vector<uint8_t> bgr;
+  std::vector<uint8_t> bgr(static_cast<size_t>(std::max(count, 0)) * 3);
   for (int i = 0; i < count; ++i) {
     const Color c = RunColor(i);
-    bgr.insert(bgr.end(), {c.B, c.G, c.R});
+    bgr[3 * i] = c.B;
+    bgr[3 * i + 1] = c.G;
+    bgr[3 * i + 2] = c.R;
   }
   return bgr;
 }
