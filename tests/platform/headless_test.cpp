@@ -84,9 +84,10 @@ TEST_F(Headless, TimersFireInOrderOnTheVirtualClock) {
   std::vector<std::string> fired;
   std::vector<std::string> switched;
   loop.OnTimerSwitched = [&](const platform::Timer& t) { switched.push_back(t.Name() + (t.Enabled() ? "+" : "-")); };
-  a.OnTimer = [&] { fired.push_back("A" + std::to_string(backend.TickCount())); };
+  auto note = [&](char name) { fired.push_back(std::string(1, name).append(std::to_string(backend.TickCount()))); };
+  a.OnTimer = [&] { note('A'); };
   b.OnTimer = [&] {
-    fired.push_back("B" + std::to_string(backend.TickCount()));
+    note('B');
     a.SetEnabled(false);  // a handler may switch others off
     b.SetEnabled(false);
   };
