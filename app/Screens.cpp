@@ -16,36 +16,15 @@ void TZumbrelGameForm::PacksTimTimer() {
   EndFrame();
 }
 
-void TZumbrelGameForm::StartGameTimTimer() {
-  platform::Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
-  DrawCaptionPlate(frame);
-  EndFrame();
-}
-
-void TZumbrelGameForm::GameTimTimer() {
-  platform::Picture& frame = BeginFrame(Pics.LevelBackground);
-  DrawCaptionPlate(frame);
-  EndFrame();
-}
-
-void TZumbrelGameForm::ShuffleTimTimer() {
-  platform::Picture& frame = BeginFrame(Pics.LevelBackground);
-  DrawCaptionPlate(frame);
-  EndFrame();
-}
-
 void TZumbrelGameForm::HideTimTimer() {
   platform::Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
   DrawCaptionPlate(frame);
   EndFrame();
 }
 
-// The play screen's rules, the pause and the focus-loss pause come with the
-// board and the road of a game; until then these events change nothing.
-void TZumbrelGameForm::ScoreTimTimer() {}
-void TZumbrelGameForm::HintTimTimer() {}
+// The pause and the focus-loss pause come with the road of a game; until
+// then these events change nothing.
 void TZumbrelGameForm::DeactiveTimTimer() { DeactiveTim.SetEnabled(false); }
-void TZumbrelGameForm::FormMouseDown(platform::MouseButton, int, int) {}
 void TZumbrelGameForm::MenuBtnKeyDown(int) {}
 void TZumbrelGameForm::ApplicationEventsDeactivate() {}
 
@@ -62,17 +41,4 @@ void TZumbrelGameForm::ApplyFullScreen() {
     Backend.SetFullScreen(false);
     G.ModeSwitched = false;
   }
-}
-
-void TZumbrelGameForm::DrawToolBar() {
-  Pics.ToolBarPicture = Pics.Down;
-  const int xs[] = {0, 16, 84, 148, 214};
-  const uint16_t charges[] = {0, G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge};
-  for (int i = 1; i <= 4; ++i) {
-    platform::Picture mask = Pics.ToolMasks[i];
-    const int a = 31 - charges[i] * 31 / 100;
-    for (int row = 0; row <= a && row < mask.Height(); ++row) platform::DrawLine(mask, 0, row, 31, row, {0, 0, 0});
-    DrawMasked(Pics.ToolPictures[i], mask, xs[i], 22, a != 0 ? 100 : 0, Pics.ToolBarPicture);
-  }
-  if (GameTim.Enabled()) DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 415, 0, Pics.LevelBackground);
 }

@@ -58,8 +58,7 @@ TZumbrelGameForm::TZumbrelGameForm(platform::Backend& backend, std::string gameD
       HelpTim("HelpTim", 10, 0),
       ContinueTim("ContinueTim", 10, 1) {
   // Step 1 of the start: the only seeding of the generator.
-  rng_.seed(seed ? *seed
-                 : static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  seed_ = seed ? *seed : static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   CreateControls();
   CreateTimers();
   CreateSounds();
@@ -69,9 +68,7 @@ TZumbrelGameForm::~TZumbrelGameForm() {
   if (!destroyed_) FormDestroy();
 }
 
-uint32_t TZumbrelGameForm::Random(uint32_t n) {
-  return n == 0 ? 0 : static_cast<uint32_t>((static_cast<uint64_t>(rng_()) * n) >> 32);
-}
+uint32_t TZumbrelGameForm::Random(uint32_t n) { return G.Rng.Next(n); }
 
 void TZumbrelGameForm::CreateControls() {
   Button* buttons[] = {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn, &BckBtn, &MenuBtn, &HintBtn, &ResumeBtn,
@@ -92,6 +89,7 @@ void TZumbrelGameForm::CreateControls() {
   BckBtn.OnClick = [this] { BckBtnClick(); };
   AddBtn.OnClick = [this] { AddBtnClick(); };
   ClsBtn.OnClick = [this] { ClsBtnClick(); };
+  HintBtn.OnClick = [this] { HintBtnClick(); };
   for (Button* b : {&MenuBtn, &HintBtn, &ResumeBtn, &SEBtn, &EBtn, &ContBtn, &NewBtn, &CancelBtn})
     b->OnKeyDown = [this](int key) { MenuBtnKeyDown(key); };
 
@@ -174,7 +172,8 @@ void TZumbrelGameForm::CreateSounds() {
 
 void TZumbrelGameForm::FormCreate() {
   Backend.OpenWindow("Zumbrel", platform::Window::ClientWidth, platform::Window::ClientHeight);
-  G = GameState{};  // start values; the generator was seeded by the constructor
+  G = GameState{};  // start values
+  G.Rng.Seed(seed_);  // the only seeding of the generator
   G.Sqrt3 = std::sqrt(3.0);
   InitBoard(G.Board);
   Form.SetCursor(1);  // cursor 1 is never loaded: the system arrow shows

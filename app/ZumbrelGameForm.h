@@ -10,10 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
-#include "app/GameState.h"
+#include "board/GameState.h"
 #include "boa/BOA.h"
 #include "gfx/Catalogue.h"
 #include "platform/Backend.h"
@@ -120,8 +119,36 @@ class TZumbrelGameForm {
   // --- options (menus/) ---
   void ApplyFullScreen();
 
-  // --- tools (board) ---
+  // --- the play screen (board/play/) ---
+  // Wrappers over the rules that add what the form does: the sound of a
+  // resolution, the tool bar, the hint timer. Inside the form the free
+  // functions of board/Rules.h are reached with ::.
+  bool FindMatches();
+  void ResolveMarked();
+  bool FindMove();
+  bool LevelCleared();  // also stops the hint timer
+  void StartSwap(int a, int b);
+  // One tick of a swap of cell a; returns where its object is drawn.
+  struct DrawPos {
+    double X, Y;
+  };
+  DrawPos AdvanceSwap(int a);
+  void DrawTimeBar(platform::Picture& frame, int length, const platform::Picture& fill);
+  void DrawScoreAndLives();  // in the frame canvas's current font
+  int LivesShown() const;
+  void HintBtnClick();
+  void ToolBarClick(int x, int y);
+  void UseTool(int cell);
   void DrawToolBar();
+  bool TickBusy = false;  // set by every animation step of the current game tick
+
+  // --- main menu's share of the form's mouse handlers (menus/) ---
+  void MainMenuMouseMove(int x, int y);
+  bool MainMenuMouseUp(platform::MouseButton b, int x, int y);
+
+  // --- levels and shuffle (flow/) ---
+  void LoadLevel(uint8_t index);
+  void ShuffleBoard();  // the mixing at the shuffle's midpoint
 
  private:
   void CreateControls();
@@ -131,8 +158,8 @@ class TZumbrelGameForm {
   struct DialogSpec;
   void DialogTick(platform::Timer& timer, const DialogSpec& spec);
 
-  std::mt19937 rng_;
   bool destroyed_ = false;
+  uint32_t seed_ = 0;
   // The frame being drawn by the current tick.
   platform::Picture frame_;
   std::unique_ptr<platform::Canvas> canvas_;

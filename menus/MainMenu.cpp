@@ -100,12 +100,12 @@ void TZumbrelGameForm::BckBtnClick() {
   MainMenuTim.SetEnabled(true);
 }
 
-void TZumbrelGameForm::FormMouseMove(int x, int y) {
+void TZumbrelGameForm::MainMenuMouseMove(int x, int y) {
   G.PlayerLinkHot = MainMenuTim.Enabled() && x > 24 && x < 220 && y > 350 && y < 390;
-  G.HoverPack = 0;
-  Form.SetCursor(G.PlayerLinkHot || G.HoverPack != 0 ? 11 : 10);
 }
 
-void TZumbrelGameForm::FormMouseUp(platform::MouseButton b, int, int) {
-  if (b == platform::MouseButton::Left && G.PlayerLinkHot) OpenPlayersDialog();
+bool TZumbrelGameForm::MainMenuMouseUp(platform::MouseButton b, int, int) {
+  if (b != platform::MouseButton::Left || !G.PlayerLinkHot) return false;
+  OpenPlayersDialog();
+  return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/Random.h"
 
 struct GameState {
   // Frame clock and screens.
@@ -29,12 +30,17 @@ struct GameState {
   bool ModeSwitched = false;  // the window is shown full screen now
   double Sqrt3 = 0;
 
+  // The one random generator, seeded once at start.
+  GameRandom Rng;
+
   // The board and its references.
   TBoard Board{};
   int SelectedCell = NoCell;
   int HoverCell = NoCell;
   int FoundMoveFrom = NoCell;
   int FoundMoveTo = NoCell;
+  bool DragMoved = false;  // the pointer moved since the last button press
+  bool ShuffleSwapped = false;
 
   // Level state.
   uint16_t CurrentPack = 0;
