@@ -45,6 +45,7 @@ void TZumbrelGameForm::EndFrame() {
     Backend.Sleep(10);
     dt = 10;
   }
+  LastFrameMs = dt;
   G.FrameTimeAvg = (dt + G.FrameTimeAvg) / 2;
 }
 

@@ -71,6 +71,9 @@ class TZumbrelGameForm {
   platform::Picture& BeginFrame(const platform::Picture& base);
   // ... presented, freed, and the frame clock updated.
   void EndFrame();
+  // The milliseconds the last EndFrame counted for its frame (10 after a
+  // tick that measured nothing); the level clock runs down by it.
+  uint32_t LastFrameMs = 0;
   void DrawCaptionPlate(platform::Picture& frame);
   platform::Canvas& FrameCanvas() { return *canvas_; }
   void SetCaption(const std::string& line1, const std::string& line2, double ms);
@@ -165,4 +168,7 @@ class TZumbrelGameForm {
   std::unique_ptr<platform::Canvas> canvas_;
   uint32_t frameStart_ = 0, lastFrameStart_ = 0;
   bool haveLastFrame_ = false;
+  // The time bar's fill mask, blackened afresh by every DrawTimeBar; kept so
+  // that a tick allocates nothing for it.
+  platform::Picture timeBarMask_;
 };

@@ -15,10 +15,12 @@ TEST(BoardGeometry, CellBoxesFollowTheHoneycomb) {
   struct Case { int c, r, x, y; } cases[] = {{0, 0, 30, 30}, {1, 0, 61, 48}, {14, 9, 464, 354}, {13, 9, 433, 372}};
   for (const auto& k : cases) {
     const TBoardCell& cell = b[CellIndex(k.c, k.r)];
-    EXPECT_EQ(cell.PosX, k.x) << k.c << "," << k.r;
-    EXPECT_EQ(cell.PosY, k.y) << k.c << "," << k.r;
-    EXPECT_EQ(cell.Col, k.c);
-    EXPECT_EQ(cell.Row, k.r);
+    // Fields of the packed record are copied before comparing (no references
+    // to misaligned members).
+    EXPECT_EQ(+cell.PosX, k.x) << k.c << "," << k.r;
+    EXPECT_EQ(+cell.PosY, k.y) << k.c << "," << k.r;
+    EXPECT_EQ(+cell.Col, k.c);
+    EXPECT_EQ(+cell.Row, k.r);
   }
   EXPECT_EQ(b[CellIndex(14, 9)].PosX + 42, 506);
   EXPECT_EQ(b[CellIndex(13, 9)].PosY + 36, 408);

@@ -1,0 +1,64 @@
+// Speed of the board rules the game tick runs while nothing happens.
+//
+// BM_FindMove_NoMove searches a full board of five kinds that has no move at
+// all, so every interior cell tries all six partners: the worst case of the
+// search the tick runs up to a hundred times a second while the player
+// thinks. It must stay well under 0.1 ms. BM_Refill_Settled is the refill
+// step on a full board at rest, which the tick also runs every time.
+// BM_Refill_LevelStart is the first step of a level with both slides on: an
+// empty board, where every empty cell asks whether something can still come
+// from above (it includes copying the empty board back, about 15 KB).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/Rules.h"
+
+namespace {
+
+// Kind (c + 2r) mod 5 leaves no line and no swap that makes one.
+GameState FullBoardWithoutMoves() {
+  GameState g;
+  InitBoard(g.Board);
+  g.Rng.Seed(1);
+  g.Sqrt3 = std::sqrt(3.0);
+  g.ObjectKindCount = 5;
+  g.SlideFromLeft = g.SlideFromRight = 1;
+  for (TBoardCell& c : g.Board) {
+    c.Code = 1;
+    c.Kind = static_cast<uint8_t>(1 + (c.Col + 2 * c.Row) % 5);
+  }
+  if (FindMatches(g.Board) || FindMove(g)) {
+    std::fprintf(stderr, "bench_board: the no-move board has a line or a move\n");
+    std::abort();
+  }
+  return g;
+}
+
+void BM_FindMove_NoMove(benchmark::State& state) {
+  GameState g = FullBoardWithoutMoves();
+  for (auto _ : state) benchmark::DoNotOptimize(FindMove(g));
+}
+BENCHMARK(BM_FindMove_NoMove);
+
+void BM_Refill_Settled(benchmark::State& state) {
+  GameState g = FullBoardWithoutMoves();
+  for (auto _ : state) benchmark::DoNotOptimize(Refill(g));
+  if (Refill(g)) state.SkipWithError("a settled board moved");
+}
+BENCHMARK(BM_Refill_Settled);
+
+void BM_Refill_LevelStart(benchmark::State& state) {
+  GameState g = FullBoardWithoutMoves();
+  for (TBoardCell& c : g.Board) c.Kind = 0;
+  const TBoard empty = g.Board;
+  for (auto _ : state) {
+    g.Board = empty;
+    benchmark::DoNotOptimize(Refill(g));
+  }
+}
+BENCHMARK(BM_Refill_LevelStart);
+
+}  // namespace

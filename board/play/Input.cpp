@@ -1,0 +1,297 @@
+// The board's input: the form's three mouse handlers (selection, the click
+// and drag swaps, the click that ends a level, the cursor), the tool bar with
+// its four power tools, and the drawing of the tool bar.
+//
+//   cursor rules ........ BoardCursor
+//   FormMouseDown ....... the ending click, tools, selection, click swap
+//   FormMouseMove ....... hover cell, hot spots, cursor
+//   FormMouseUp ......... menu and pack releases, tool bar, drag swap
+//   tool bar ............ ToolBarClick, UseTool, DrawToolBar
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "app/ZumbrelGameForm.h"
+#include "board/Rules.h"
+#include "gfx/Compositing.h"
+
+using platform::MouseButton;
+
+namespace {
+
+constexpr int DefaultCursor = 10, HandCursor = 11;
+
+bool ValidCell(int cell) { return cell >= 0 && cell < BoardCells; }
+
+// A cell whose object lies still in it and can be picked up.
+bool Resting(const TBoardCell& c) { return c.Code != 0 && c.Kind != 0 && ::Idle(c); }
+
+// The tool bar in bar order: icon 1 trash, 2 bomb, 3 extra time, 4 fire.
+struct ToolSlot {
+  int iconX;  // where the icon sits in ToolBarPicture
+  int left;   // click area on the frame: left..left + 30, y 438..468
+  uint16_t GameState::*charge;
+  uint8_t mode;  // ToolMode while armed; 0 for extra time, which acts at once
+  int cursor;
+};
+constexpr ToolSlot ToolSlots[5] = {
+    {},
+    {16, 17, &GameState::TrashCharge, 1, 12},
+    {84, 85, &GameState::BombCharge, 2, 13},
+    {148, 149, &GameState::TimeCharge, 0, 0},
+    {214, 215, &GameState::FireCharge, 3, 14},
+};
+constexpr int ExtraTimeSlot = 3;
+constexpr int FullCharge = 100;
+
+// The bar slot whose click area holds (x, y), or 0.
+int ToolSlotAt(int x, int y) {
+  if (y < 438 || y > 468) return 0;
+  for (int i = 1; i <= 4; ++i)
+    if (x >= ToolSlots[i].left && x <= ToolSlots[i].left + 30) return i;
+  return 0;
+}
+
+// The cursor for the pointer at (x, y): the hand over a hot spot of the
+// menus, and on the game screen the armed tool, or the hand over a tool that
+// can be used.
+int BoardCursor(const TZumbrelGameForm& f, int x, int y) {
+  int slot = f.G.HoverPack != 0 || f.G.PlayerLinkHot ? HandCursor : DefaultCursor;
+  if (f.GameTim.Enabled()) {
+    for (int i = 1; i <= 4; ++i)
+      if (ToolSlots[i].mode != 0 && ToolSlots[i].mode == f.G.ToolMode) slot = ToolSlots[i].cursor;
+    const int tool = ToolSlotAt(x, y);
+    if (tool != 0 && f.G.*ToolSlots[tool].charge >= FullCharge) slot = HandCursor;
+  }
+  return slot;
+}
+
+int32_t AddScore(int32_t score, double points) {
+  const double sum = static_cast<double>(score) + points;
+  return static_cast<int32_t>(std::clamp(sum, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+}  // namespace
+
+// --- FormMouseDown ---------------------------------------------------------------
+
+void TZumbrelGameForm::FormMouseDown(MouseButton b, int x, int y) {
+  G.DragMoved = false;
+  if (!GameTim.Enabled()) return;
+
+  // The click that ends a level, with any button. A level cleared and timed
+  // out in one tick runs both branches; the time-out's outcome is the one the
+  // level end sees.
+  bool ended = false;
+  if (LevelCleared()) {
+    HideTim.Tag = 0;
+    HideTim.SetEnabled(true);
+    GameTim.SetEnabled(false);
+    // Each second left is a point; halves go to the even neighbour.
+    ScoreTim.Tag = AddScore(ScoreTim.Tag, std::nearbyint(G.TimeLeft));
+    ended = true;
+  }
+  if (G.FormTag == 1) {
+    G.FormTag = 0;
+    if (LivesShown() != 0) {
+      HideTim.Tag = 1;
+    } else {
+      // Game over: the next game starts from nothing, with three lives once
+      // this one is taken below.
+      HideTim.Tag = 2;
+      ScoreTim.Tag = 0;
+      G.ShownScore = 0;
+      G.TrashCharge = G.BombCharge = G.TimeCharge = G.FireCharge = 0;
+      G.Lives = 4;
+    }
+    HideTim.SetEnabled(true);
+    GameTim.SetEnabled(false);
+    G.Lives = static_cast<uint8_t>(G.Lives - 1);
+    HintTim.SetEnabled(false);
+    if (HideTim.Tag == 2) DrawToolBar();  // GameTim is off: the picture only
+    ended = true;
+  }
+  if (ended) return;
+
+  if (b != MouseButton::Left) {
+    G.ToolMode = 0;
+    Form.SetCursor(BoardCursor(*this, x, y));
+    return;
+  }
+  if (!Idle()) return;
+
+  const int cell = CellAt(G.Board, x, y);
+  if (cell == NoCell) return;
+  TBoardCell& c = G.Board[cell];
+  if (c.Code == 0 || c.Kind == 0) return;
+  if (c.SwapProgress != 0 || c.FallOffset != 0) {
+    // A fading object is not refused: it simply cannot be picked up below.
+    NoMatchSound->Play();
+    return;
+  }
+  if (G.ToolMode >= 1 && G.ToolMode <= 3) {
+    UseTool(cell);
+    return;
+  }
+  if (c.Code > 3) return;  // caught in a net
+
+  if (!ValidCell(G.SelectedCell)) {
+    c.Selected = true;
+    G.SelectedCell = cell;
+    ClickSound->Play();
+    return;
+  }
+  TBoardCell& sel = G.Board[G.SelectedCell];
+  if (cell == G.SelectedCell) {
+    G.SelectedCell = NoCell;
+    c.Selected = false;
+    return;
+  }
+  // A selected object that was hit by a cascade since is no partner any
+  // more: the selection moves on instead.
+  if (AreAdjacent(sel, c) && Resting(sel) && Plain(sel)) {
+    StartSwap(G.SelectedCell, cell);
+    sel.Selected = false;
+    G.SelectedCell = NoCell;
+    return;
+  }
+  sel.Selected = false;
+  c.Selected = true;
+  G.SelectedCell = cell;
+  ClickSound->Play();
+}
+
+// --- FormMouseMove ---------------------------------------------------------------
+
+void TZumbrelGameForm::FormMouseMove(int x, int y) {
+  G.DragMoved = true;
+  G.HoverPack = 0;
+  G.PlayerLinkHot = false;
+  G.HoverCell = CellAt(G.Board, x, y);
+  MainMenuMouseMove(x, y);
+  // The pack screen's hover test comes here: while PacksTim runs it sets
+  // HoverPack to the pack whose icon holds (x, y).
+  Form.SetCursor(BoardCursor(*this, x, y));
+}
+
+// --- FormMouseUp -----------------------------------------------------------------
+
+void TZumbrelGameForm::FormMouseUp(MouseButton b, int x, int y) {
+  if (b != MouseButton::Left) return;
+  if (MainMenuMouseUp(b, x, y)) return;
+  // The pack screen's release (choosing a pack) comes here, before the board.
+  if (!GameTim.Enabled() || LevelCleared() || G.FormTag == 1 || !Idle()) return;
+
+  const int cell = CellAt(G.Board, x, y);
+  if (cell == NoCell) {
+    ToolBarClick(x, y);
+    return;
+  }
+  // The drag swap: pressed on one object, released over a neighbour.
+  if (!G.DragMoved || !ValidCell(G.SelectedCell)) return;
+  TBoardCell& c = G.Board[cell];
+  if (!Plain(c) || c.Kind == 0) return;
+  if (c.SwapProgress != 0 || c.FallOffset != 0) {
+    NoMatchSound->Play();
+    return;
+  }
+  TBoardCell& sel = G.Board[G.SelectedCell];
+  if (AreAdjacent(sel, c) && Resting(sel) && Plain(sel)) {
+    StartSwap(G.SelectedCell, cell);
+    sel.Selected = false;
+    G.SelectedCell = NoCell;
+  }
+}
+
+// --- the tool bar -----------------------------------------------------------------
+
+void TZumbrelGameForm::ToolBarClick(int x, int y) {
+  const int tool = ToolSlotAt(x, y);
+  if (tool == 0) return;
+  const ToolSlot& slot = ToolSlots[tool];
+  uint16_t& charge = G.*slot.charge;
+  if (charge < FullCharge) {
+    NoMatchSound->Play();
+    return;
+  }
+  if (tool == ExtraTimeSlot) {
+    // The game tick runs the animation that adds the time.
+    G.TimeBonusClock = 0.1;
+    TimeSound->Play();
+    charge = 0;
+    DrawToolBar();
+    return;
+  }
+  if (G.ToolMode == slot.mode) {
+    G.ToolMode = 0;
+    Form.SetCursor(DefaultCursor);
+  } else {
+    G.ToolMode = slot.mode;
+    Form.SetCursor(slot.cursor);
+  }
+  ClickSound->Play();
+}
+
+void TZumbrelGameForm::UseTool(int cell) {
+  if (!ValidCell(cell)) return;
+  TBoardCell& target = G.Board[cell];
+  if (target.Code == 0 || target.Kind == 0) return;
+  // The tools only mark; ResolveMarked hits what is marked and idle, so
+  // nets lose a layer instead of their object and moving objects escape.
+  switch (G.ToolMode) {
+    case 1:
+      target.Marked = true;
+      G.TrashCharge = 0;
+      break;
+    case 2:
+      target.Marked = true;
+      for (Dir d : {Dir::Up, Dir::Down, Dir::UpperLeft, Dir::LowerLeft, Dir::UpperRight, Dir::LowerRight}) {
+        const int n = Neighbour(cell, d);
+        if (n != NoCell && G.Board[n].Code != 0 && G.Board[n].Kind != 0) G.Board[n].Marked = true;
+      }
+      G.BombCharge = 0;
+      BombSound->Play();
+      break;
+    case 3: {
+      const uint8_t kind = target.Kind;
+      for (TBoardCell& c : G.Board)
+        if (c.Code != 0 && c.Kind == kind) c.Marked = true;
+      G.FireCharge = 0;
+      StarSound->Play();
+      break;
+    }
+    default:
+      return;
+  }
+  G.ToolMode = 0;
+  // The pointer is over the board, where no tool is shown any more.
+  Form.SetCursor(DefaultCursor);
+  DrawToolBar();
+  ResolveMarked();
+}
+
+void TZumbrelGameForm::DrawToolBar() {
+  Pics.ToolBarPicture = Pics.Down;
+  Pics.ToolBarPicture.Name = "ToolBarPicture";
+  for (int i = 1; i <= 4; ++i) {
+    // An icon rises from the bottom as its tool charges, pale until full:
+    // rows 0..a of a copy of its mask are blackened.
+    const int q = std::min<int>(G.*ToolSlots[i].charge, FullCharge);
+    const int a = 31 - q * 31 / 100;
+    platform::Picture mask = Pics.ToolMasks[i];
+    for (int row = 0; row <= a; ++row) platform::DrawLine(mask, 0, row, 31, row, platform::Rgb(0, 0, 0));
+    DrawMasked(Pics.ToolPictures[i], mask, ToolSlots[i].iconX, 22, a != 0 ? 100 : 0, Pics.ToolBarPicture);
+  }
+  if (!GameTim.Enabled()) return;
+  // The bar's soft edge would darken with every paste over the last one, so
+  // its place is first taken back from the background without a bar.
+  platform::Picture& back = Pics.LevelBackground;
+  const platform::Picture& clean = Pics.LevelBackgroundClean;
+  if (clean.Width() == back.Width() && clean.Height() == back.Height()) {
+    const int width = std::min(Pics.ToolBarPicture.Width(), back.Width());
+    const int bottom = std::min(415 + Pics.ToolBarPicture.Height(), back.Height());
+    for (int row = 415; row < bottom && width > 0; ++row) std::memcpy(back.Row(row), clean.Row(row), 3 * width);
+  }
+  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 415, 0, back);
+}

@@ -1,0 +1,64 @@
+// The level start transition: the cells of the new board fade in, the tool
+// bar rises into place, the time bar fills and the bee announces the level;
+// then play begins. The board is still empty: the game tick drops the
+// objects in once it runs.
+#include <cmath>
+
+#include "app/ZumbrelGameForm.h"
+#include "board/LevelFile.h"
+#include "gfx/Compositing.h"
+
+using platform::Picture;
+
+namespace {
+
+constexpr double TransitionEnd = 5000;  // 5 units per millisecond: about a second
+constexpr int TimeBarWidth = 329;
+constexpr int ToolBarTop = 415;
+
+void DrawCells(const TZumbrelGameForm& f, uint8_t fade, Picture& frame) {
+  const Catalogue& p = f.Pics;
+  const Picture* floors[] = {&p.CellD, &p.Cell1, &p.Cell2};
+  const Picture* locks[] = {nullptr, &p.Lock0, &p.Lock1};
+  for (const TBoardCell& cell : f.G.Board) {
+    if (cell.Code == 0) continue;
+    DrawMasked(*floors[FloorHardness(cell.Code)], p.CellM, cell.PosX, cell.PosY, fade, frame);
+    if (const Picture* lock = locks[LockStrength(cell.Code)])
+      DrawMasked(*lock, p.LockM, cell.PosX, cell.PosY, fade, frame);
+  }
+}
+
+}  // namespace
+
+void TZumbrelGameForm::StartGameTimTimer() {
+  const double pos = G.TransitionPos;
+  Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
+
+  DrawCells(*this, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(255 - pos * 255 / TransitionEnd)))),
+            frame);
+  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(pos * 65 / TransitionEnd)), 0,
+             frame);
+  // The bar fills from empty to the share of the time the level starts with.
+  const int length =
+      G.TimeLimit == 0
+          ? 0
+          : static_cast<int>(std::nearbyint(pos * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd)));
+  DrawTimeBar(frame, length, Pics.TimPictures[2]);
+  DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
+  SetCaption("Level " + std::to_string(G.LevelIndex + 1), "Go", 1000);
+  DrawCaptionPlate(frame);
+  DrawScoreAndLives();
+  EndFrame();
+
+  G.TransitionPos = pos + 5 * G.FrameTimeAvg;
+  if (G.TransitionPos >= TransitionEnd) {
+    // The play screen draws every frame from LevelBackground: the bar and
+    // the score box stand in it from now on.
+    DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, ToolBarTop, 0, Pics.LevelBackground);
+    DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, Pics.LevelBackground);
+    StartGameTim.SetEnabled(false);
+    G.TransitionPos = 0;
+    GameTim.SetEnabled(true);
+    ScoreTim.SetEnabled(true);
+  }
+}

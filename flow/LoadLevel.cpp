@@ -1,0 +1,86 @@
+// Loading a level: its file into the level state and the board, its look
+// drawn at random among the themes it allows, then the start transition.
+//
+// Everything is read and checked before the game changes: a missing or
+// damaged level file, or a missing level picture, leaves the level state,
+// the board and the pictures in memory as they were, shows the error and
+// takes the player back to the main menu instead of into a broken level.
+#include <optional>
+
+#include "app/ZumbrelGameForm.h"
+#include "board/LevelFile.h"
+#include "gfx/Compositing.h"
+#include "platform/Errors.h"
+
+using platform::Picture;
+
+namespace {
+
+struct ObjectPictureFiles {
+  Picture Sprite, Mask;
+};
+
+// Where a failed level leaves the player: the main menu, with its music.
+void BackToMainMenu(TZumbrelGameForm& f) {
+  f.MenuBtn.Visible = f.HintBtn.Visible = f.BckBtn.Visible = false;
+  for (platform::Button* b : {&f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn}) b->Visible = true;
+  for (platform::Timer* t : {&f.PacksTim, &f.StartGameTim, &f.GameTim, &f.ScoreTim, &f.ShuffleTim, &f.HideTim})
+    t->SetEnabled(false);
+  f.G.TransitionPos = 0;
+  f.G.CaptionTime = 0;
+  f.InGameMusic->Pause();
+  f.MainMenuMusic->Resume();
+  f.MainMenuTim.SetEnabled(true);
+}
+
+}  // namespace
+
+void TZumbrelGameForm::LoadLevel(uint8_t index) {
+  try {
+    const std::string path = GameDir + LevelFileName(G.CurrentPack, index);
+    const LevelData level = ParseLevelFile(platform::ReadWholeFile(path), path);
+    const LevelLook look = ChooseLook(level, G.Rng);
+
+    // The pictures that change are loaded aside and taken over only when all
+    // of them loaded, so that those in memory always match BackgroundNo and
+    // ObjectPictureCodes.
+    std::optional<Picture> background;
+    if (look.Background != G.BackgroundNo) {
+      background = LoadPictureFile(GameDir, "back" + std::to_string(look.Background) + ".jpg");
+      background->Name = "LevelBackground";
+      DrawMasked(Pics.Bee, Pics.BeeM, 510, 280, 0, *background);
+    }
+    std::optional<ObjectPictureFiles> objects[ObjectKinds + 1];
+    for (int s = 1; s <= ObjectKinds; ++s) {
+      if (10 * look.ObjectThemes[s] + s == G.ObjectPictureCodes[s]) continue;
+      const std::string name = "Obj" + std::to_string(look.ObjectThemes[s]) + std::to_string(s);
+      objects[s] =
+          ObjectPictureFiles{LoadPictureFile(GameDir, name + ".bmp"), LoadPictureFile(GameDir, name + "M.bmp")};
+      CheckMask(objects[s]->Sprite, objects[s]->Mask);
+    }
+
+    ApplyLevel(G, level, index);
+    if (background) {
+      G.BackgroundNo = look.Background;
+      Pics.LevelBackground = std::move(*background);
+      Pics.LevelBackgroundClean = Pics.LevelBackground;
+      Pics.LevelBackgroundClean.Name = "LevelBackgroundClean";
+    }
+    for (int s = 1; s <= ObjectKinds; ++s) {
+      if (!objects[s]) continue;
+      // The theme of kind 1 decides which tool its hits charge.
+      if (s == 1) G.Object1Theme = look.ObjectThemes[1];
+      G.ObjectPictureCodes[s] = static_cast<uint8_t>(10 * look.ObjectThemes[s] + s);
+      Pics.ObjectPictures[s] = std::move(objects[s]->Sprite);
+      Pics.ObjectMasks[s] = std::move(objects[s]->Mask);
+    }
+  } catch (const platform::GameError& e) {
+    Backend.ShowError(e.what());
+    BackToMainMenu(*this);
+    return;
+  }
+
+  MenuBtn.Visible = HintBtn.Visible = true;
+  PacksTim.SetEnabled(false);
+  StartGameTim.SetEnabled(true);
+}
