@@ -71,17 +71,6 @@ void TZumbrelGameForm::DrawCaptionPlate(Picture& frame) {
   }
 }
 
-struct TZumbrelGameForm::DialogSpec {
-  const Picture* ControlsPicture;
-  int Left, Offset;
-  bool KeepCaptionUp;                           // the bee keeps talking while the dialog runs
-  bool SilenceWhenClosed;                       // the caption ends with the slide-out
-  std::function<void(Picture&)> DrawUnder;      // drawn before the panel
-  std::function<void()> DrawText;               // after the caption plate
-  std::function<void()> PlaceControls;          // the slide-in has ended
-  std::function<void()> FollowUp;               // the slide-out has ended
-};
-
 void TZumbrelGameForm::DialogTick(platform::Timer& timer, const DialogSpec& spec) {
   Picture& frame = BeginFrame(&timer == &GameMenuTim ? Pics.LevelBackground : Pics.MenuBackground);
   if (spec.DrawUnder) spec.DrawUnder(frame);
@@ -96,6 +85,7 @@ void TZumbrelGameForm::DialogTick(platform::Timer& timer, const DialogSpec& spec
   if (!(G.DialogPos > 0)) {
     if (spec.SilenceWhenClosed) G.CaptionTime = 0;
     G.DialogPos = 0;
+    G.DialogMove = 0;  // closed: the dialog stands still again
     timer.SetEnabled(false);
     if (spec.FollowUp) spec.FollowUp();
   } else if (G.DialogPos > 5000) {
@@ -135,42 +125,4 @@ void TZumbrelGameForm::OpsTimTimer() {
                          },
                          [this] { MainMenuTim.SetEnabled(true); },
                      });
-}
-
-void TZumbrelGameForm::ContinueTimTimer() {
-  DialogTick(ContinueTim, DialogSpec{
-                              &Pics.ContinueMenu, 264, 259, false, true, nullptr, nullptr,
-                              [this] {
-                                ContBtn.Top = RoundEven(5000.0 / 15 - 259);
-                                NewBtn.Top = ContBtn.Top + 72;
-                                CancelBtn.Top = NewBtn.Top + 72;
-                                ContBtn.Visible = NewBtn.Visible = CancelBtn.Visible = true;
-                              },
-                              // What follows the continue dialog comes with the saved games.
-                              [this] {
-                                BckBtn.Visible = true;
-                                PacksTim.SetEnabled(true);
-                              },
-                          });
-}
-
-void TZumbrelGameForm::GameMenuTimTimer() {
-  DialogTick(GameMenuTim, DialogSpec{
-                              &Pics.GameMenu, 264, 259, true, true, nullptr, nullptr,
-                              [this] {
-                                ResumeBtn.Top = RoundEven(5000.0 / 15 - 259);
-                                SEBtn.Top = ResumeBtn.Top + 72;
-                                EBtn.Top = SEBtn.Top + 72;
-                                ResumeBtn.Visible = SEBtn.Visible = EBtn.Visible = true;
-                              },
-                              [this] {
-                                if (GameMenuTim.Tag == 0) {
-                                  GameTim.SetEnabled(true);
-                                  ScoreTim.SetEnabled(true);
-                                } else {
-                                  HideTim.Tag = 5;
-                                  HideTim.SetEnabled(true);
-                                }
-                              },
-                          });
 }

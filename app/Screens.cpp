@@ -10,24 +10,6 @@ void TZumbrelGameForm::HelpTimTimer() {
   EndFrame();
 }
 
-void TZumbrelGameForm::PacksTimTimer() {
-  platform::Picture& frame = BeginFrame(Pics.MenuBackground);
-  DrawCaptionPlate(frame);
-  EndFrame();
-}
-
-void TZumbrelGameForm::HideTimTimer() {
-  platform::Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
-  DrawCaptionPlate(frame);
-  EndFrame();
-}
-
-// The pause and the focus-loss pause come with the road of a game; until
-// then these events change nothing.
-void TZumbrelGameForm::DeactiveTimTimer() { DeactiveTim.SetEnabled(false); }
-void TZumbrelGameForm::MenuBtnKeyDown(int) {}
-void TZumbrelGameForm::ApplicationEventsDeactivate() {}
-
 void TZumbrelGameForm::SGBtnMouseUp() { ClickSound->Play(); }
 
 void TZumbrelGameForm::MainMenuMusicDeactivate(platform::SoundPlayer& player) { player.Play(); }

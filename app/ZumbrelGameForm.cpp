@@ -90,6 +90,13 @@ void TZumbrelGameForm::CreateControls() {
   AddBtn.OnClick = [this] { AddBtnClick(); };
   ClsBtn.OnClick = [this] { ClsBtnClick(); };
   HintBtn.OnClick = [this] { HintBtnClick(); };
+  MenuBtn.OnClick = [this] { MenuBtnClick(); };
+  ResumeBtn.OnClick = [this] { ResumeBtnClick(); };
+  SEBtn.OnClick = [this] { SEBtnClick(); };
+  EBtn.OnClick = [this] { EBtnClick(); };
+  for (Button* b : {&ContBtn, &NewBtn, &CancelBtn}) b->OnClick = [this, b] { CancelBtnClick(*b); };
+  for (Button* b : {&MenuBtn, &HintBtn})
+    b->OnMouseDown = [this](MouseButton button, int x, int y) { ResumeBtnMouseDown(button, x, y); };
   for (Button* b : {&MenuBtn, &HintBtn, &ResumeBtn, &SEBtn, &EBtn, &ContBtn, &NewBtn, &CancelBtn})
     b->OnKeyDown = [this](int key) { MenuBtnKeyDown(key); };
 

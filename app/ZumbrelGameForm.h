@@ -8,6 +8,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,6 +146,37 @@ class TZumbrelGameForm {
   void DrawToolBar();
   bool TickBusy = false;  // set by every animation step of the current game tick
 
+  // One tick of a sliding dialog, shared by the four dialogs.
+  struct DialogSpec {
+    const platform::Picture* ControlsPicture;
+    int Left, Offset;
+    bool KeepCaptionUp;                           // the bee keeps talking while the dialog runs
+    bool SilenceWhenClosed;                       // the caption ends with the slide-out
+    std::function<void(platform::Picture&)> DrawUnder;     // drawn before the panel
+    std::function<void()> DrawText;               // after the caption plate
+    std::function<void()> PlaceControls;          // the slide-in has ended
+    std::function<void()> FollowUp;               // the slide-out has ended
+  };
+  void DialogTick(platform::Timer& timer, const DialogSpec& spec);
+
+  // --- pause (menus/Pause.cpp) ---
+  void MenuBtnClick();
+  void ResumeBtnClick();
+  void SEBtnClick();
+  void EBtnClick();
+  void ResumeBtnMouseDown(platform::MouseButton b, int x, int y);
+
+  // --- saved games and the continue dialog (flow/SavedGame.cpp) ---
+  std::string SavedGameFileName() const;  // GameDir + player + pack, e.g. ANNA016.dat
+  void SaveGame();
+  void LoadSavedGame();
+  void CancelBtnClick(platform::Button& sender);
+
+  // --- the pack screen and the end of a level (flow/Packs.cpp, flow/LevelEnd.cpp) ---
+  void PacksMouseMove(int x, int y);
+  bool PacksMouseUp(platform::MouseButton b, int x, int y);
+  void UnlockPacks();
+
   // --- main menu's share of the form's mouse handlers (menus/) ---
   void MainMenuMouseMove(int x, int y);
   bool MainMenuMouseUp(platform::MouseButton b, int x, int y);
@@ -157,9 +189,6 @@ class TZumbrelGameForm {
   void CreateControls();
   void CreateTimers();
   void CreateSounds();
-  // One tick of a sliding dialog, shared by the four dialogs.
-  struct DialogSpec;
-  void DialogTick(platform::Timer& timer, const DialogSpec& spec);
 
   bool destroyed_ = false;
   uint32_t seed_ = 0;

@@ -4,7 +4,8 @@
 // Everything is read and checked before the game changes: a missing or
 // damaged level file, or a missing level picture, leaves the level state,
 // the board and the pictures in memory as they were, shows the error and
-// takes the player back to the main menu instead of into a broken level.
+// takes the player back to the pack screen instead of into a broken level:
+// the other packs may still be played.
 #include <optional>
 
 #include "app/ZumbrelGameForm.h"
@@ -20,22 +21,25 @@ struct ObjectPictureFiles {
   Picture Sprite, Mask;
 };
 
-// Where a failed level leaves the player: the main menu, with its music.
-void BackToMainMenu(TZumbrelGameForm& f) {
-  f.MenuBtn.Visible = f.HintBtn.Visible = f.BckBtn.Visible = false;
-  for (platform::Button* b : {&f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn}) b->Visible = true;
-  for (platform::Timer* t : {&f.PacksTim, &f.StartGameTim, &f.GameTim, &f.ScoreTim, &f.ShuffleTim, &f.HideTim})
+// Where a failed level leaves the player: the pack screen, with the menu
+// music.
+void BackToPackScreen(TZumbrelGameForm& f) {
+  for (platform::Button* b : {&f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn, &f.MenuBtn, &f.HintBtn}) b->Visible = false;
+  f.BckBtn.Visible = true;
+  for (platform::Timer* t : {&f.MainMenuTim, &f.StartGameTim, &f.GameTim, &f.ScoreTim, &f.ShuffleTim, &f.HideTim})
     t->SetEnabled(false);
   f.G.TransitionPos = 0;
-  f.G.CaptionTime = 0;
+  f.SetCaption("Select a", "level pack", 1000);
   f.InGameMusic->Pause();
   f.MainMenuMusic->Resume();
-  f.MainMenuTim.SetEnabled(true);
+  f.PacksTim.SetEnabled(true);
 }
 
 }  // namespace
 
 void TZumbrelGameForm::LoadLevel(uint8_t index) {
+  // A hint still waiting belongs to the level before.
+  HintTim.SetEnabled(false);
   try {
     const std::string path = GameDir + LevelFileName(G.CurrentPack, index);
     const LevelData level = ParseLevelFile(platform::ReadWholeFile(path), path);
@@ -76,7 +80,7 @@ void TZumbrelGameForm::LoadLevel(uint8_t index) {
     }
   } catch (const platform::GameError& e) {
     Backend.ShowError(e.what());
-    BackToMainMenu(*this);
+    BackToPackScreen(*this);
     return;
   }
 

@@ -170,8 +170,7 @@ void TZumbrelGameForm::FormMouseMove(int x, int y) {
   G.PlayerLinkHot = false;
   G.HoverCell = CellAt(G.Board, x, y);
   MainMenuMouseMove(x, y);
-  // The pack screen's hover test comes here: while PacksTim runs it sets
-  // HoverPack to the pack whose icon holds (x, y).
+  PacksMouseMove(x, y);
   Form.SetCursor(BoardCursor(*this, x, y));
 }
 
@@ -180,7 +179,7 @@ void TZumbrelGameForm::FormMouseMove(int x, int y) {
 void TZumbrelGameForm::FormMouseUp(MouseButton b, int x, int y) {
   if (b != MouseButton::Left) return;
   if (MainMenuMouseUp(b, x, y)) return;
-  // The pack screen's release (choosing a pack) comes here, before the board.
+  if (PacksMouseUp(b, x, y)) return;
   if (!GameTim.Enabled() || LevelCleared() || G.FormTag == 1 || !Idle()) return;
 
   const int cell = CellAt(G.Board, x, y);

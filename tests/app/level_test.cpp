@@ -133,7 +133,7 @@ TEST_F(Level, PicturesAreReloadedOnlyWhenTheirThemeChanges) {
   EXPECT_TRUE(backend_.Errors().empty());
 }
 
-TEST_F(Level, BrokenLevelGoesBackToTheMainMenuAndKeepsThePictures) {
+TEST_F(Level, BrokenLevelGoesBackToThePackScreenAndKeepsThePictures) {
   Picture tinyMask(4, 4);
   struct Case {
     const char* what;
@@ -178,10 +178,11 @@ TEST_F(Level, BrokenLevelGoesBackToTheMainMenuAndKeepsThePictures) {
 
     ASSERT_EQ(backend_.Errors().size(), errors + 1);
     EXPECT_NE(backend_.Errors().back().find(c.named), std::string::npos) << backend_.Errors().back();
-    EXPECT_TRUE(f.MainMenuTim.Enabled());
-    for (platform::Timer* t : {&f.PacksTim, &f.StartGameTim, &f.GameTim, &f.ScoreTim}) EXPECT_FALSE(t->Enabled());
-    EXPECT_TRUE(f.SGBtn.Visible && f.OpsBtn.Visible && f.HlpBtn.Visible && f.ExtBtn.Visible);
-    EXPECT_FALSE(f.MenuBtn.Visible || f.HintBtn.Visible || f.BckBtn.Visible);
+    EXPECT_TRUE(f.PacksTim.Enabled());
+    for (platform::Timer* t : {&f.MainMenuTim, &f.StartGameTim, &f.GameTim, &f.ScoreTim}) EXPECT_FALSE(t->Enabled());
+    EXPECT_TRUE(f.BckBtn.Visible);
+    EXPECT_FALSE(f.SGBtn.Visible || f.OpsBtn.Visible || f.HlpBtn.Visible || f.ExtBtn.Visible);
+    EXPECT_FALSE(f.MenuBtn.Visible || f.HintBtn.Visible);
     EXPECT_TRUE(Logged("pause InGameMusic") && Logged("resume MainMenuMusic"));
     EXPECT_DOUBLE_EQ(f.G.TransitionPos, 0);
 

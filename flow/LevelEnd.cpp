@@ -1,0 +1,140 @@
+// The level end transition: the objects are gone at once, the cells fade
+// out, the tool bar sinks off the screen and the time bar drains; then the
+// outcome handed over in HideTim.Tag is carried out: the next level, the same
+// level again, the pack screen (a finished pack, or game over) or the main
+// menu (the player left through the in-game menu). Finishing a pack opens the
+// packs above it in the pyramid.
+#include <algorithm>
+#include <cmath>
+
+#include "app/ZumbrelGameForm.h"
+#include "board/LevelFile.h"
+#include "gfx/Compositing.h"
+
+using platform::Picture;
+
+namespace {
+
+constexpr double TransitionEnd = 5000;  // 5 units per millisecond: about a second
+constexpr int TimeBarWidth = 329;
+constexpr int ToolBarTop = 415;
+constexpr uint8_t LastLevel = 9;
+
+enum Outcome { Won = 0, Lost = 1, GameOver = 2 };  // anything else: the player left
+
+// Each pack above the first column opens once both packs beneath it are done.
+struct UnlockRule {
+  uint16_t Below1, Below2, Opens;
+};
+constexpr UnlockRule UnlockRules[] = {
+    {1, 2, 16}, {2, 4, 32}, {4, 8, 64}, {16, 32, 128}, {32, 64, 256}, {128, 256, 512},
+};
+
+void DrawCells(const TZumbrelGameForm& f, uint8_t fade, Picture& frame) {
+  const Catalogue& p = f.Pics;
+  const Picture* floors[] = {&p.CellD, &p.Cell1, &p.Cell2};
+  const Picture* locks[] = {nullptr, &p.Lock0, &p.Lock1};
+  for (const TBoardCell& cell : f.G.Board) {
+    if (cell.Code == 0) continue;
+    DrawMasked(*floors[FloorHardness(cell.Code)], p.CellM, cell.PosX, cell.PosY, fade, frame);
+    if (const Picture* lock = locks[LockStrength(cell.Code)])
+      DrawMasked(*lock, p.LockM, cell.PosX, cell.PosY, fade, frame);
+  }
+}
+
+// The pack screen after a game: "Back" instead of the game's buttons, the
+// bee asking for a pack, and the menu music again.
+void BackToPackScreen(TZumbrelGameForm& f) {
+  f.MenuBtn.Visible = f.HintBtn.Visible = false;
+  f.BckBtn.Visible = true;
+  f.SetCaption("Select a", "level pack", 1000);
+  f.PacksTim.SetEnabled(true);
+  f.InGameMusic->Pause();
+  f.MainMenuMusic->Resume();
+}
+
+}  // namespace
+
+void TZumbrelGameForm::UnlockPacks() {
+  for (const UnlockRule& rule : UnlockRules)
+    if ((G.CompletedPacks & rule.Below1) && (G.CompletedPacks & rule.Below2)) G.UnlockedPacks |= rule.Opens;
+}
+
+void TZumbrelGameForm::HideTimTimer() {
+  const double pos = G.TransitionPos;
+  Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
+
+  DrawCells(*this, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(pos * 255 / TransitionEnd)))), frame);
+  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(65 - pos * 65 / TransitionEnd)), 0,
+             frame);
+  // The bar drains from the share of time that was left; after a time-out
+  // it stays empty. A damaged clock (a saved game can hold any number) is
+  // kept within the frame.
+  int length = 0;
+  if (G.TimeLimit > 0) {
+    const double share = (TransitionEnd - pos) * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd);
+    length = static_cast<int>(std::nearbyint(std::clamp(share, -1.0, 1000.0)));
+  }
+  DrawTimeBar(frame, length, Pics.TimPictures[2]);
+  DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
+  // "Good Job!" or "Time out!" goes on counting down.
+  DrawCaptionPlate(frame);
+  DrawScoreAndLives();
+  EndFrame();
+
+  G.TransitionPos = pos + 5 * G.FrameTimeAvg;
+  if (G.TransitionPos < TransitionEnd) return;
+
+  // The level has ended. LevelBackground is left with the bar risen and the
+  // score box in place, as after a level start; it is first taken back to
+  // the clean background, or the bar's soft edge would darken with every
+  // level that keeps the same background.
+  G.CaptionTime = 0;
+  if (Pics.LevelBackgroundClean.Width() == Pics.LevelBackground.Width() &&
+      Pics.LevelBackgroundClean.Height() == Pics.LevelBackground.Height()) {
+    Pics.LevelBackground = Pics.LevelBackgroundClean;
+    Pics.LevelBackground.Name = "LevelBackground";
+  }
+  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, ToolBarTop, 0, Pics.LevelBackground);
+  DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, Pics.LevelBackground);
+  HideTim.SetEnabled(false);
+  ScoreTim.SetEnabled(false);
+  // The score no longer counts up: it shows what it is.
+  if (ScoreTim.Tag < 0) ScoreTim.Tag = 0;
+  G.ShownScore = ScoreTim.Tag;
+  G.TransitionPos = 0;
+  G.ToolMode = 0;
+  // Nothing of the ended level may act in what follows: a waiting hint, a
+  // "Time out!" still waiting for its click (the player may have left
+  // through the menu instead), extra time still being added.
+  HintTim.SetEnabled(false);
+  G.FormTag = 0;
+  G.TimeBonusClock = 0;
+
+  switch (HideTim.Tag) {
+    case Won:
+      // A level index beyond the last (a damaged saved game) ends the pack
+      // too: there is no next level to load.
+      if (G.LevelIndex >= LastLevel) {
+        G.CompletedPacks |= G.CurrentPack;
+        UnlockPacks();
+        BackToPackScreen(*this);
+      } else {
+        LoadLevel(static_cast<uint8_t>(G.LevelIndex + 1));
+      }
+      break;
+    case Lost:
+      LoadLevel(G.LevelIndex);  // a fresh board and a full clock
+      break;
+    case GameOver:
+      BackToPackScreen(*this);
+      break;
+    default:
+      for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = true;
+      MenuBtn.Visible = HintBtn.Visible = BckBtn.Visible = false;
+      MainMenuTim.SetEnabled(true);
+      InGameMusic->Pause();
+      MainMenuMusic->Resume();
+      break;
+  }
+}

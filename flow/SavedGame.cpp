@@ -1,0 +1,145 @@
+// Saved games and the continue dialog: "Save && Exit" writes the level in
+// play to the player's file for the pack; choosing that pack again slides in
+// the dialog with "Continue", "New Game" and "Cancel".
+//
+// A saved game is read and checked whole, and its pictures loaded aside,
+// before anything of the game changes; the file is deleted only once all of
+// that succeeded. A missing or damaged file, or a missing picture, shows the
+// error once and leaves the player on the pack screen with the file where it
+// was, so nothing is lost.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/ZumbrelGameForm.h"
+#include "board/LevelFile.h"
+#include "board/SavedGameFile.h"
+#include "gfx/Compositing.h"
+#include "platform/Errors.h"
+
+using platform::Picture;
+
+namespace {
+
+struct ObjectPictureFiles {
+  Picture Sprite, Mask;
+};
+
+// Deletes the saved game; one that is already gone is no failure.
+void DeleteSavedGame(const std::string& path) {
+  errno = 0;
+  if (std::remove(path.c_str()) == 0) return;
+  const int err = errno;
+  if (err != ENOENT) throw platform::GameError("Cannot delete file \"" + path + "\". " + std::strerror(err) + ".");
+}
+
+// Where a saved game that cannot be continued leaves the player: the pack
+// screen, as it was before the dialog, with the menu music still playing.
+void BackToPackScreen(TZumbrelGameForm& f) {
+  f.MenuBtn.Visible = f.HintBtn.Visible = false;
+  f.BckBtn.Visible = true;
+  f.SetCaption("Select a", "level pack", 1000);
+  f.PacksTim.SetEnabled(true);
+}
+
+// Entering a game from the menus: the game music takes over where it stopped.
+void ToGameMusic(TZumbrelGameForm& f) {
+  f.MainMenuMusic->Pause();
+  f.InGameMusic->Resume();
+}
+
+// The dialog has slid out: what its button chose.
+void CarryOutContinueChoice(TZumbrelGameForm& f) {
+  switch (f.ContinueTim.Tag) {
+    case 0:  // Continue
+      f.LoadSavedGame();
+      // Only a level that really starts takes the music along.
+      if (f.StartGameTim.Enabled()) ToGameMusic(f);
+      break;
+    case 1:  // New Game
+      try {
+        DeleteSavedGame(f.SavedGameFileName());
+      } catch (const platform::GameError& e) {
+        // Starting afresh while the old game stays would offer it again.
+        f.Backend.ShowError(e.what());
+        BackToPackScreen(f);
+        break;
+      }
+      f.LoadLevel(0);
+      if (f.StartGameTim.Enabled()) ToGameMusic(f);
+      break;
+    default:  // Cancel: back on the pack screen, the saved game kept
+      f.PacksTim.SetEnabled(true);
+      f.BckBtn.Visible = true;
+      break;
+  }
+}
+
+}  // namespace
+
+std::string TZumbrelGameForm::SavedGameFileName() const { return GameDir + SavedGameName(G.PlayerName, G.CurrentPack); }
+
+// A file that cannot be written throws the error naming it, so that "Save &&
+// Exit" stops before it leaves the level; an older save stays whole.
+void TZumbrelGameForm::SaveGame() { platform::WriteWholeFile(SavedGameFileName(), EncodeSavedGame(G)); }
+
+void TZumbrelGameForm::LoadSavedGame() {
+  try {
+    const std::string path = SavedGameFileName();
+    const SavedGame saved = DecodeSavedGame(platform::ReadWholeFile(path), path);
+
+    // The saved level's pictures, whatever is in memory now.
+    Picture background = LoadPictureFile(GameDir, "back" + std::to_string(saved.BackgroundNo) + ".jpg");
+    background.Name = "LevelBackground";
+    DrawMasked(Pics.Bee, Pics.BeeM, 510, 280, 0, background);
+    ObjectPictureFiles objects[ObjectKinds + 1];
+    for (int s = 1; s <= ObjectKinds; ++s) {
+      const std::string name = "Obj" + std::to_string(saved.ObjectPictureCodes[s]);
+      objects[s] =
+          ObjectPictureFiles{LoadPictureFile(GameDir, name + ".bmp"), LoadPictureFile(GameDir, name + "M.bmp")};
+      CheckMask(objects[s].Sprite, objects[s].Mask);
+    }
+
+    // Continued once: the game is taken out of the file before it starts.
+    DeleteSavedGame(path);
+
+    ApplySavedGame(G, saved);
+    Pics.LevelBackground = std::move(background);
+    Pics.LevelBackgroundClean = Pics.LevelBackground;
+    Pics.LevelBackgroundClean.Name = "LevelBackgroundClean";
+    for (int s = 1; s <= ObjectKinds; ++s) {
+      Pics.ObjectPictures[s] = std::move(objects[s].Sprite);
+      Pics.ObjectMasks[s] = std::move(objects[s].Mask);
+    }
+  } catch (const platform::GameError& e) {
+    Backend.ShowError(e.what());
+    BackToPackScreen(*this);
+    return;
+  }
+
+  // A game saved while "Time out!" waited goes on with no time left, and
+  // the game tick ends it afresh; no tool is armed.
+  G.FormTag = 0;
+  G.ToolMode = 0;
+  MenuBtn.Visible = HintBtn.Visible = true;
+  PacksTim.SetEnabled(false);
+  StartGameTim.SetEnabled(true);
+}
+
+void TZumbrelGameForm::CancelBtnClick(platform::Button& sender) {
+  ContBtn.Visible = NewBtn.Visible = CancelBtn.Visible = false;
+  ContinueTim.Tag = sender.Tag;
+  G.DialogMove = -1;
+}
+
+void TZumbrelGameForm::ContinueTimTimer() {
+  DialogTick(ContinueTim, DialogSpec{&Pics.ContinueMenu, 264, 259, false, true, nullptr, nullptr,
+                                     [this] {
+                                       ContBtn.Top = static_cast<int>(std::nearbyint(5000.0 / 15 - 259));
+                                       NewBtn.Top = ContBtn.Top + 72;
+                                       CancelBtn.Top = NewBtn.Top + 72;
+                                       ContBtn.Visible = NewBtn.Visible = CancelBtn.Visible = true;
+                                     },
+                                     [this] { CarryOutContinueChoice(*this); }});
+}

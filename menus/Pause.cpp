@@ -1,0 +1,182 @@
+// The in-game menu: pausing a game by the Menu button, by a key or when the
+// window loses the focus, the paused screen (the board without its objects,
+// under the sliding dialog), its three buttons, and the game's keys.
+//
+//   PauseGame ................. what every way of pausing does
+//   MenuBtnClick .............. the Menu button
+//   GameMenuTimTimer .......... the paused screen
+//   Resume / SE / E BtnClick .. closing the menu
+//   MenuBtnKeyDown ............ Space, Esc, P, and any key after "Time out!"
+//   ResumeBtnMouseDown ........ the Menu and Hint buttons after "Time out!"
+//   focus loss ................ ApplicationEventsDeactivate, DeactiveTimTimer
+#include <cmath>
+
+#include "app/ZumbrelGameForm.h"
+#include "board/LevelFile.h"
+#include "gfx/Compositing.h"
+
+using platform::Picture;
+
+namespace {
+
+constexpr int KeySpace = 32, KeyEscape = 27, KeyP = 80;
+constexpr int TimeBarWidth = 329;
+
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The visible length of the time bar for the time left. A level without a
+// limit, or a damaged clock, shows an empty bar rather than a wild one.
+int TimeBarLength(const GameState& g) {
+  if (g.TimeLimit == 0) return 0;
+  const double share = TimeBarWidth * g.TimeLeft / g.TimeLimit;
+  if (!(share > 0)) return 0;
+  if (share >= TimeBarWidth) return TimeBarWidth;
+  return RoundEven(share);
+}
+
+// Stops the game and slides the menu in. The button and the keys also stop
+// the low-time alarm; a pause the player did not ask for lets it play out.
+void PauseGame(TZumbrelGameForm& f, bool stopAlarm) {
+  f.GameTim.SetEnabled(false);
+  f.ScoreTim.SetEnabled(false);
+  if (stopAlarm) f.AlarmSound->Stop();
+  // The menu shows the true score at once; a score below zero is shown as
+  // the score ticker would have corrected it.
+  if (f.ScoreTim.Tag < 0) f.ScoreTim.Tag = 0;
+  f.G.ShownScore = f.ScoreTim.Tag;
+  f.G.DialogMove = 1;
+  f.SetCaption("Game", "Paused", 1000);
+  // A focus-loss pause still waiting has nothing left to do: the game is
+  // paused, and it must not pause again right after the player resumes.
+  f.DeactiveTim.SetEnabled(false);
+  f.GameMenuTim.SetEnabled(true);
+}
+
+void ShowMenuButtons(TZumbrelGameForm& f, bool show) {
+  f.ResumeBtn.Visible = f.SEBtn.Visible = f.EBtn.Visible = show;
+}
+
+}  // namespace
+
+void TZumbrelGameForm::MenuBtnClick() {
+  // Only a running game pauses, and never in the middle of a shuffle, a level
+  // transition or a dialog. A shuffle or a transition that has just been
+  // switched on has not moved its clock yet: the game tick being off is what
+  // tells that the board is not in play.
+  if (!GameTim.Enabled() || !Idle()) return;
+  PauseGame(*this, true);
+}
+
+void TZumbrelGameForm::GameMenuTimTimer() {
+  DialogTick(
+      GameMenuTim,
+      DialogSpec{
+          &Pics.GameMenu, 264, 259, true, true,
+          // The cells and nets without the objects, so that a pause does not
+          // give time to study the position; the clock and score box as they
+          // stood.
+          [this](Picture& frame) {
+            const Picture* floors[] = {&Pics.CellD, &Pics.Cell1, &Pics.Cell2};
+            const Picture* locks[] = {nullptr, &Pics.Lock0, &Pics.Lock1};
+            for (const TBoardCell& cell : G.Board) {  // column by column
+              if (cell.Code == 0) continue;
+              DrawMasked(*floors[FloorHardness(cell.Code)], Pics.CellM, cell.PosX, cell.PosY, 0, frame);
+              if (const Picture* lock = locks[LockStrength(cell.Code)])
+                DrawMasked(*lock, Pics.LockM, cell.PosX, cell.PosY, 0, frame);
+            }
+            // The normal fill: a paused clock does not blink.
+            DrawTimeBar(frame, TimeBarLength(G), Pics.TimPictures[2]);
+            DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
+          },
+          [this] { DrawScoreAndLives(); },
+          [this] {
+            ResumeBtn.Top = RoundEven(5000.0 / 15 - 259);
+            SEBtn.Top = ResumeBtn.Top + 72;
+            EBtn.Top = SEBtn.Top + 72;
+            ShowMenuButtons(*this, true);
+          },
+          [this] {
+            G.DialogMove = 0;  // closed: the dialog stands still
+            if (GameMenuTim.Tag == 0) {
+              // The game goes on where it stopped: the clock from the time
+              // left, the score ticker from the true score.
+              GameTim.SetEnabled(true);
+              ScoreTim.SetEnabled(true);
+            } else {
+              HideTim.Tag = 5;  // the level end that leads to the main menu
+              HideTim.SetEnabled(true);
+            }
+          },
+      });
+}
+
+void TZumbrelGameForm::ResumeBtnClick() {
+  G.DialogMove = -1;
+  GameMenuTim.Tag = 0;
+  ShowMenuButtons(*this, false);
+}
+
+void TZumbrelGameForm::SEBtnClick() {
+  // First the save: if it fails its error is shown and the menu stays open.
+  SaveGame();
+  G.DialogMove = -1;
+  GameMenuTim.Tag = 1;
+  ShowMenuButtons(*this, false);
+}
+
+void TZumbrelGameForm::EBtnClick() {
+  G.DialogMove = -1;
+  GameMenuTim.Tag = 1;
+  ShowMenuButtons(*this, false);
+}
+
+void TZumbrelGameForm::MenuBtnKeyDown(int key) {
+  // While "Time out!" waits, any key is the click that ends the level. Once
+  // the game is paused (a focus loss can pause it there) the keys belong to
+  // the menu, so that Esc and P still resume.
+  if (G.FormTag == 1 && !GameMenuTim.Enabled()) {
+    FormMouseDown(platform::MouseButton::Left, 0, 0);
+    return;
+  }
+  if (!GameTim.Enabled() && !GameMenuTim.Enabled()) return;
+  switch (key) {
+    case KeySpace:
+      MenuBtnClick();
+      break;
+    case KeyEscape:
+    case KeyP:
+      // Pause a running game; resume a paused one, also while its menu still
+      // slides in or already slides out after "Exit".
+      if (GameMenuTim.Enabled())
+        ResumeBtnClick();
+      else
+        MenuBtnClick();
+      break;
+    default:
+      break;
+  }
+}
+
+void TZumbrelGameForm::ResumeBtnMouseDown(platform::MouseButton, int, int) {
+  // After "Time out!" a press on the Menu or Hint button is the ending click
+  // like a press anywhere else.
+  if (G.FormTag == 1) FormMouseDown(platform::MouseButton::Left, 0, 0);
+}
+
+void TZumbrelGameForm::ApplicationEventsDeactivate() {
+  // A game in play, or on its way back to play through a shuffle or a level
+  // transition, pauses once it can; a paused game stays paused.
+  const bool underWay = GameTim.Enabled() || ShuffleTim.Enabled() || StartGameTim.Enabled() || HideTim.Enabled();
+  if (underWay && !DeactiveTim.Enabled()) DeactiveTim.SetEnabled(true);
+}
+
+void TZumbrelGameForm::DeactiveTimTimer() {
+  // Wait for a shuffle or a transition to end; a level end may lead to the
+  // next level, whose play is then paused as soon as it begins.
+  if (!Idle() || ShuffleTim.Enabled() || StartGameTim.Enabled() || HideTim.Enabled()) return;
+  DeactiveTim.SetEnabled(false);
+  // The game may have ended meanwhile (the level end led to the packs or the
+  // main menu): then there is nothing to pause.
+  if (!GameTim.Enabled()) return;
+  PauseGame(*this, false);
+}

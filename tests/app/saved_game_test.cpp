@@ -1,0 +1,241 @@
+// Saved games through the game form: "Save && Exit" in one run and the
+// continue dialog in a later one, "New Game" and "Cancel", and the saved
+// games that cannot be continued.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "GameFixture.h"
+#include "board/Rules.h"
+#include "board/SavedGameFile.h"
+#include "platform/ImageFiles.h"
+
+namespace {
+
+using platform::Picture;
+
+// Three kinds without a line or a move anywhere: along every line of the
+// honeycomb the kind steps by one, modulo 3.
+int NoLineKind(int c, int r) { return 1 + (2 * r + c % 2) % 3; }
+
+class SavedGames : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Put("Players.dat", "ANNA\r\n");
+  }
+
+  // ANNA plays the first level of pack 1 (every cell dark, so it stays
+  // open), on a board at rest without a line.
+  TZumbrelGameForm& Play() {
+    std::string level(156, '\0');
+    level[0] = 0x0F;
+    level[1] = 3;
+    level[2] = static_cast<char>(300 & 0xFF);
+    level[3] = static_cast<char>(300 >> 8);
+    for (int i = 0; i < 150; ++i) level[6 + i] = 2;
+    Put("001-0", level);
+    TZumbrelGameForm& f = Start();
+    f.MainMenuTim.SetEnabled(false);
+    for (platform::Button* b : {&f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn}) b->Visible = false;
+    f.G.CurrentPack = 1;
+    f.LoadLevel(0);
+    RunWhile([&f] { return !f.GameTim.Enabled(); });
+    for (TBoardCell& cell : f.G.Board) {
+      cell.Kind = static_cast<uint8_t>(NoLineKind(cell.Col, cell.Row));
+      cell.SwapProgress = cell.FallOffset = cell.FadeLevel = 0;
+      cell.Marked = cell.Selected = 0;
+    }
+    return f;
+  }
+
+  // A later run of the game: ANNA picks pack 1 on the pack screen and the
+  // continue dialog slides in; returns once its buttons stand.
+  TZumbrelGameForm& ChoosePackLater() {
+    form_.reset();
+    TZumbrelGameForm& f = Start(7);
+    f.SGBtnClick();
+    Click(105, 105);  // the icon of pack 1
+    EXPECT_TRUE(f.ContinueTim.Enabled()) << "a saved game is offered";
+    EXPECT_FALSE(f.PacksTim.Enabled());
+    RunWhile([&f] { return !f.ContBtn.Visible; });
+    log_.clear();
+    return f;
+  }
+
+  // The three buttons of the open dialog, clicked where they stand.
+  void ClickContinue() { Click(264 + 56, 74 + 28); }
+  void ClickNewGame() { Click(264 + 56, 146 + 28); }
+  void ClickCancel() { Click(264 + 56, 218 + 28); }
+
+  template <class Pred>
+  void RunWhile(Pred busy, int limitMs = 3000) {
+    for (int ms = 0; ms < limitMs && busy(); ++ms) Run(1);
+    ASSERT_FALSE(busy()) << "still waiting after " << limitMs << " ms";
+  }
+
+  // A saved game of ANNA at level index 6 of pack 1, in pictures of theme 1
+  // but object kind 4 of theme 3.
+  static std::string SavedBytes() {
+    GameState g;
+    InitBoard(g.Board);
+    for (TBoardCell& c : g.Board) c.Code = 1, c.Kind = static_cast<uint8_t>(NoLineKind(c.Col, c.Row));
+    g.LevelIndex = 6;
+    g.BackgroundNo = 1;
+    const uint8_t codes[] = {0, 11, 12, 13, 34, 15};
+    std::memcpy(g.ObjectPictureCodes, codes, sizeof codes);
+    g.ObjectKindCount = 3;
+    g.Object1Theme = 1;
+    g.TimeLimit = 200;
+    g.TimeLeft = 99;
+    return EncodeSavedGame(g);
+  }
+
+  size_t Errors() const { return backend_.Errors().size(); }
+};
+
+TEST_F(SavedGames, FileIsNamedByPlayerAndThreeDigitPack) {
+  TZumbrelGameForm& f = Start();
+  for (auto [pack, name] : {std::pair{16, "ANNA016.dat"}, {512, "ANNA512.dat"}, {1, "ANNA001.dat"}}) {
+    f.G.CurrentPack = static_cast<uint16_t>(pack);
+    EXPECT_EQ(f.SavedGameFileName(), Dir() + name);
+  }
+}
+
+TEST_F(SavedGames, ContinueInALaterRunResumesTheExactBoard) {
+  TZumbrelGameForm& f = Play();
+  // A selection, a swap half-way, an object sliding in, one fading.
+  TBoardCell& sel = f.G.Board[CellIndex(3, 3)];
+  sel.Selected = 1;
+  f.G.SelectedCell = CellIndex(3, 3);
+  f.StartSwap(CellIndex(8, 4), CellIndex(9, 4));
+  f.G.Board[CellIndex(8, 4)].SwapProgress = f.G.Board[CellIndex(9, 4)].SwapProgress = 40;
+  f.G.Board[CellIndex(6, 6)].FallOffset = 17;
+  f.G.Board[CellIndex(6, 6)].FallSlope = f.G.Sqrt3;
+  f.G.Board[CellIndex(11, 2)].FadeLevel = 90;
+  f.G.LevelIndex = 6;
+  f.G.TimeLeft = 187.5;
+
+  Click(572, 36);  // Menu: the game stands still from here on
+  RunWhile([&f] { return !f.SEBtn.Visible; });
+  const TBoard board = f.G.Board;
+  Click(320, 174);  // Save && Exit
+  ASSERT_EQ(Errors(), 0u);
+  ASSERT_TRUE(Has("ANNA001.dat"));
+  const uint8_t backgroundNo = f.G.BackgroundNo;
+  EXPECT_EQ(Get("ANNA001.dat").size(), 14415u);
+
+  TZumbrelGameForm& g = ChoosePackLater();
+  EXPECT_EQ(g.ContBtn.Top, 74);
+  EXPECT_EQ(g.NewBtn.Top, 146);
+  EXPECT_EQ(g.CancelBtn.Top, 218);
+  ClickContinue();
+  EXPECT_FALSE(g.ContBtn.Visible || g.NewBtn.Visible || g.CancelBtn.Visible);
+  EXPECT_EQ(g.G.DialogMove, -1);
+  RunWhile([&g] { return !g.StartGameTim.Enabled(); });
+
+  EXPECT_EQ(std::memcmp(g.G.Board.data(), board.data(), sizeof board), 0) << "the board as it was saved";
+  EXPECT_EQ(g.G.SelectedCell, CellIndex(3, 3));
+  EXPECT_EQ(g.G.LevelIndex, 6);
+  EXPECT_EQ(g.G.ObjectKindCount, 3);
+  EXPECT_DOUBLE_EQ(g.G.TimeLeft, 188) << "the clock starts at the whole second saved";
+  EXPECT_EQ(g.G.BackgroundNo, backgroundNo);
+  for (int s = 1; s <= 5; ++s) {
+    const std::string name = "Obj" + std::to_string(g.G.ObjectPictureCodes[s]);
+    EXPECT_TRUE(g.Pics.ObjectPictures[s].SamePixels(LoadPictureFile(Dir(), name + ".bmp"))) << s;
+  }
+  EXPECT_FALSE(Has("ANNA001.dat")) << "a saved game is continued once";
+  EXPECT_TRUE(g.MenuBtn.Visible && g.HintBtn.Visible);
+  EXPECT_FALSE(g.PacksTim.Enabled() || g.ContinueTim.Enabled());
+  EXPECT_TRUE(Logged("pause MainMenuMusic") && Logged("resume InGameMusic"));
+  Run(20);
+  EXPECT_EQ(g.G.CaptionLine1, "Level 7");
+
+  // Once play begins, the animations go on from where they stood.
+  RunWhile([&g] { return !g.GameTim.Enabled(); });
+  Run(30);
+  EXPECT_GT(+g.G.Board[CellIndex(8, 4)].SwapProgress, 40);
+  EXPECT_LT(+g.G.Board[CellIndex(6, 6)].FallOffset, 17);
+  EXPECT_GT(+g.G.Board[CellIndex(11, 2)].FadeLevel, 90);
+  EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(SavedGames, NewGameDeletesTheFileAndStartsTheFirstLevel) {
+  Put("ANNA001.dat", SavedBytes());
+  TZumbrelGameForm& f = ChoosePackLater();
+  ClickNewGame();
+  RunWhile([&f] { return f.ContinueTim.Enabled(); });
+  EXPECT_FALSE(Has("ANNA001.dat"));
+  EXPECT_TRUE(f.StartGameTim.Enabled());
+  EXPECT_EQ(f.G.LevelIndex, 0);
+  EXPECT_TRUE(Logged("pause MainMenuMusic") && Logged("resume InGameMusic"));
+  EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(SavedGames, CancelKeepsTheFileAndReturnsToThePackScreen) {
+  const std::string bytes = SavedBytes();
+  Put("ANNA001.dat", bytes);
+  TZumbrelGameForm& f = ChoosePackLater();
+  ClickCancel();
+  RunWhile([&f] { return f.ContinueTim.Enabled(); });
+  EXPECT_TRUE(f.PacksTim.Enabled());
+  EXPECT_TRUE(f.BckBtn.Visible);
+  EXPECT_FALSE(f.StartGameTim.Enabled());
+  EXPECT_TRUE(Get("ANNA001.dat") == bytes) << "the file is left as it was";
+  EXPECT_FALSE(Logged("pause MainMenuMusic") || Logged("resume InGameMusic")) << "the menu music goes on";
+
+  Click(105, 105);  // the pack again: the dialog again
+  EXPECT_TRUE(f.ContinueTim.Enabled());
+  EXPECT_EQ(f.G.DialogMove, 1);
+}
+
+TEST_F(SavedGames, ASavedGameThatCannotBeContinuedStaysAndLeavesThePackScreen) {
+  std::string damaged = SavedBytes();
+  damaged[0] = 10;
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* gone;     // a data file missing by the time of "Continue"
+    const char* message;  // part of the one error shown
+  } cases[] = {
+      {"damaged", damaged, nullptr, "ANNA001.dat\" is damaged: it is at level index 10"},
+      {"short", SavedBytes().substr(0, 9000), nullptr, "9000 bytes instead of 14415"},
+      {"missing", SavedBytes(), "ANNA001.dat", "Cannot open file"},
+      {"missing picture", SavedBytes(), "Obj34M.bmp", "Obj34M.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("ANNA001.dat", c.bytes);
+    TZumbrelGameForm& f = ChoosePackLater();
+    const Picture background = f.Pics.LevelBackground;
+    if (c.gone) fs::remove(dir_ / c.gone);
+    const size_t errors = Errors();
+    ClickContinue();
+    RunWhile([&f] { return f.ContinueTim.Enabled(); });
+
+    ASSERT_EQ(Errors(), errors + 1);
+    const std::string& shown = backend_.Errors().back();
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_NE(shown.find(Dir()), std::string::npos) << "the error names the file: " << shown;
+    EXPECT_TRUE(f.PacksTim.Enabled());
+    EXPECT_TRUE(f.BckBtn.Visible);
+    EXPECT_FALSE(f.StartGameTim.Enabled() || f.MenuBtn.Visible || f.HintBtn.Visible);
+    EXPECT_EQ(f.G.CaptionLine1, "Select a");
+    EXPECT_EQ(f.G.CaptionLine2, "level pack");
+    EXPECT_FALSE(Logged("resume InGameMusic"));
+    // Nothing of the game changed, and the file is where it was.
+    EXPECT_EQ(f.G.BackgroundNo, 0);
+    EXPECT_EQ(f.G.ObjectPictureCodes[1], 0);
+    EXPECT_TRUE(f.Pics.LevelBackground.SamePixels(background));
+    if (std::string(c.what) != "missing") {
+      EXPECT_TRUE(Get("ANNA001.dat") == c.bytes) << "the file is left as it was";
+    }
+    Run(500);
+    EXPECT_EQ(Errors(), errors + 1) << "the error is shown once";
+    if (c.gone && std::string(c.gone) != "ANNA001.dat")
+      fs::create_symlink(fs::path(ZB_GAME_DIR) / c.gone, dir_ / c.gone);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+# The last life lost: a player without lives left and under 10000 points
+# runs out of time. The click after "Time out!" ends the game: score and
+# tool charges go back to nothing, the lives to three, and the level end
+# leads to the pack screen with the menu music; "Back" goes on to the main
+# menu. The profile keeps the fresh start.
+#@ put Players.dat ANN\r\n
+#@ put ANNProfile.dat \x32\x00\x32\x00\x32\x00\x32\x00\xf4\x01\x00\x00\x00\x0f\x00\x00\x00\x00\x4b
+#@ put 001-0 \x01\x05\x01\x00\x00\x00\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x00\x00\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x00\x02
+wait 50
+click 104 60
+wait 50
+click 105 105
+wait 2400
+state
+#@ expect CaptionLine1 Time out!
+#@ expect Score 500
+#@ expect Lives 0
+#@ expect TrashCharge 50
+click 300 200
+#@ expect timer HideTim on
+wait 1100
+#@ expect timer HideTim off
+#@ expect timer PacksTim on
+#@ expect pause InGameMusic
+#@ expect resume MainMenuMusic
+state
+#@ expect Timers PacksTim
+#@ expect CaptionLine1 Select a
+#@ expect CaptionLine2 level pack
+#@ expect Score 0
+#@ expect ShownScore 0
+#@ expect Lives 3
+#@ expect TrashCharge 0
+#@ expect BombCharge 0
+#@ expect TimeCharge 0
+#@ expect FireCharge 0
+#@ expect CompletedPacks 0
+click 64 440
+#@ expect timer PacksTim off
+#@ expect timer MainMenuTim on
+close
+#@ file ANNProfile.dat \x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x0f\x00\x00\x00\x00\x4b
+#@ absent ^error

@@ -1,0 +1,39 @@
+# A saved game offered on the pack screen: "Cancel" leaves it in place and
+# returns to the packs; choosing the pack again offers it again, and "New
+# Game" throws it away and starts the pack's first level afresh.
+#@ put Players.dat ANNA\r\n
+wait 50
+click 104 60        # Start Game
+wait 50
+click 105 105       # pack 1
+wait 1700
+click 572 36        # Menu
+wait 1200
+click 320 174       # Save && Exit
+wait 2000
+click 104 60
+wait 50
+click 105 105
+wait 1200
+click 320 246       # Cancel
+wait 1100
+state
+#@ expect timer ContinueTim on
+#@ expect timer ContinueTim off
+#@ expect timer PacksTim on
+#@ expect Timers PacksTim
+click 105 105       # pack 1 again
+wait 1200
+click 320 174       # New Game
+wait 1100
+state
+#@ expect timer ContinueTim on
+#@ expect timer StartGameTim on
+#@ expect pause MainMenuMusic
+#@ expect resume InGameMusic
+#@ expect Timers StartGameTim
+#@ expect CaptionLine1 Level 1
+#@ expect TimeLeft 280
+#@ expect LevelIndex 0
+#@ nofile ANNA001.dat
+#@ absent ^error
