@@ -41,6 +41,7 @@ void TZumbrelGameForm::EndFrame() {
   if (!haveLastFrame_ || dt > LongestFrameMs) dt = now - frameStart_;
   lastFrameStart_ = frameStart_;
   haveLastFrame_ = true;
+  LastFrameSlept = dt == 0;
   if (dt == 0) {
     Backend.Sleep(10);
     dt = 10;
@@ -107,22 +108,4 @@ void TZumbrelGameForm::PlayersTimTimer() {
                              },
                              [this] { MainMenuTim.SetEnabled(true); },
                          });
-}
-
-void TZumbrelGameForm::OpsTimTimer() {
-  DialogTick(OpsTim, DialogSpec{
-                         &Pics.OpsMenu, 241, 236, false, false, nullptr,
-                         [this] {
-                           if (G.DialogMove != 0) return;
-                           FrameCanvas().TextOut(285, Tr1.Top - 26, "Volume");
-                           FrameCanvas().TextOut(260, FullCh.Top - 3, "Full Screen");
-                         },
-                         [this] {
-                           Tr1.Top = RoundEven(5000.0 / 15) - 236 + 24;
-                           FullCh.Top = Tr1.Top + 56;
-                           ClsBtn.Top = FullCh.Top + 54;
-                           Tr1.Visible = FullCh.Visible = ClsBtn.Visible = true;
-                         },
-                         [this] { MainMenuTim.SetEnabled(true); },
-                     });
 }

@@ -126,6 +126,11 @@ void TZumbrelGameForm::CreateControls() {
   Fulls2.BrushColor = KnobBrown;
   Fulls1.Cursor = Fulls2.Cursor = HandCursor;
   Fulls1.Visible = Fulls2.Visible = true;
+  Track1.OnMouseDown = [this](MouseButton b, int x, int y) { Track1MouseDown(b, x, y); };
+  Track1.OnMouseMove = [this](MouseButton, int x, int y) { Track1MouseMove(x, y); };
+  Track1.OnMouseUp = [this](MouseButton b, int x, int y) { Track1MouseUp(b, x, y); };
+  for (platform::Shape* s : {&Fulls1, &Fulls2})
+    s->OnMouseUp = [this](MouseButton b, int x, int y) { Fulls1MouseUp(b, x, y); };
   FullCh.AddChild(Fulls1);
   FullCh.AddChild(Fulls2);
   Form.AddControl(FullCh);

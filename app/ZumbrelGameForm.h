@@ -3,8 +3,9 @@
 // twelve sound players. It owns all game state. Its handlers keep the game's
 // names; they are defined in the folder of the subsystem they belong to:
 //   app/    start-up and end, the screen framework (frame clock, caption plate,
-//           sliding dialog), the screens not yet built
-//   menus/  main menu, players dialog, register and profiles
+//           sliding dialog), the sound handlers every screen shares
+//   menus/  main menu, players dialog, register and profiles, pause, options,
+//           how to play, music and sounds
 #pragma once
 
 #include <fstream>
@@ -75,6 +76,9 @@ class TZumbrelGameForm {
   // The milliseconds the last EndFrame counted for its frame (10 after a
   // tick that measured nothing); the level clock runs down by it.
   uint32_t LastFrameMs = 0;
+  // The last EndFrame measured nothing and slept 10 ms instead; the next
+  // frame's time already holds that sleep, so clocks of real time skip it.
+  bool LastFrameSlept = false;
   void DrawCaptionPlate(platform::Picture& frame);
   platform::Canvas& FrameCanvas() { return *canvas_; }
   void SetCaption(const std::string& line1, const std::string& line2, double ms);
@@ -120,8 +124,13 @@ class TZumbrelGameForm {
   void OpenPlayersDialog();
   void SetVolumeAll(int percent);
 
-  // --- options (menus/) ---
+  // --- options (menus/Options.cpp) ---
   void ApplyFullScreen();
+  void Track1MouseDown(platform::MouseButton b, int x, int y);
+  void Track1MouseMove(int x, int y);
+  void Track1MouseUp(platform::MouseButton b, int x, int y);
+  void Fulls1MouseUp(platform::MouseButton b, int x, int y);
+  void ShowSettingsWhileSliding();
 
   // --- the play screen (board/play/) ---
   // Wrappers over the rules that add what the form does: the sound of a

@@ -64,20 +64,6 @@ void TZumbrelGameForm::SGBtnClick() {
   PacksTim.SetEnabled(true);
 }
 
-void TZumbrelGameForm::OpsBtnClick() {
-  if (G.DialogPos != 0) return;
-  Track1.Left = StarSound->Volume() * 144 / 100;
-  Fulls2.Visible = G.FullScreen;
-  G.DialogMove = +1;
-  MainMenuTim.SetEnabled(false);
-  OpsTim.SetEnabled(true);
-}
-
-void TZumbrelGameForm::ClsBtnClick() {
-  Tr1.Visible = FullCh.Visible = ClsBtn.Visible = false;
-  G.DialogMove = -1;
-}
-
 void TZumbrelGameForm::HlpBtnClick() {
   if (G.DialogPos != 0) return;
   for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = false;

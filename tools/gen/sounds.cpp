@@ -1,410 +1,367 @@
-// The twelve wave files: ten short effects (16-bit mono, 44100 Hz) and two
-// music loops (16-bit mono, 22050 Hz).
+// The twelve wave files: ten short effects (16-bit mono, 44100 Hz) written
+// here, and the two music loops (music.cpp).
 //
-// Every sound starts and ends at zero through its envelope, so nothing
-// clicks. Each music loop is an exact number of beats long and every note is
-// released before the loop's end, so the loop joins itself without a click
-// when the game plays it again from the start.
-//
-// Sections: the wave writer; synthesis helpers; the effects; the music.
+// The effects are brought to one loudness so that none jumps out over the
+// others: the same loudness as heard, taken as the power of the loudest
+// 100 ms after the ear weighting of loudness meters (so a hiss does not
+// outshout a thump of the same power, nor a long ring a short knock), give
+// or take a small trim where a sound should sit back: a click stays
+// discreet, a refusal should not scold, the bomb must not hurt, and a beep
+// that repeats for half a minute must not tire. Peaks stay below -1 dBFS.
+// Every effect is rid of any DC offset and faded at both ends, so nothing
+// clicks.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "platform/Errors.h"
 #include "tools/gen/Gen.h"
+#include "tools/gen/synth.h"
 
 namespace gen {
-namespace {
+namespace synth {
 
-constexpr double kTau = 2 * std::numbers::pi;
-constexpr int kEffectRate = 44100, kMusicRate = 22050;
-
-// --- the wave writer ------------------------------------------------------------
-
-void PutU32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void PutU16(std::string& s, uint16_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8);
-}
-
-// Writes mono 16-bit PCM; samples are in -1..1 and are clipped there.
-void WriteWave(const std::filesystem::path& path, const std::vector<double>& samples, int rate) {
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+void WriteWave(const std::filesystem::path& path, const Sound& sound) {
+  auto u16 = [](std::string& s, uint32_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+  };
+  auto u32 = [&](std::string& s, uint32_t v) {
+    u16(s, v & 0xFFFF);
+    u16(s, v >> 16);
+  };
+  const uint32_t channels = static_cast<uint32_t>(sound.Channels.size());
+  const uint32_t dataBytes = static_cast<uint32_t>(sound.Frames() * channels * 2);
   std::string out;
   out.reserve(44 + dataBytes);
   out += "RIFF";
-  PutU32(out, 36 + dataBytes);
+  u32(out, 36 + dataBytes);
   out += "WAVEfmt ";
-  PutU32(out, 16);
-  PutU16(out, 1);  // PCM
-  PutU16(out, 1);  // mono
-  PutU32(out, static_cast<uint32_t>(rate));
-  PutU32(out, static_cast<uint32_t>(rate * 2));
-  PutU16(out, 2);
-  PutU16(out, 16);
+  u32(out, 16);
+  u16(out, 1);  // PCM
+  u16(out, channels);
+  u32(out, static_cast<uint32_t>(sound.Rate));
+  u32(out, static_cast<uint32_t>(sound.Rate) * channels * 2);
+  u16(out, channels * 2);
+  u16(out, 16);
   out += "data";
-  PutU32(out, dataBytes);
-  for (double s : samples) {
-    const double c = std::clamp(s, -1.0, 1.0);
-    PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0))));
-  }
+  u32(out, dataBytes);
+  for (size_t i = 0; i < sound.Frames(); ++i)
+    for (const auto& ch : sound.Channels) {
+      const long v = std::lround(std::clamp(ch[i], -1.0, 1.0) * 32767.0);
+      u16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
+    }
   std::ofstream f(path, std::ios::binary);
   if (!f) platform::ThrowCannotOpen(path.string());
   f.write(out.data(), static_cast<std::streamsize>(out.size()));
   if (!f) platform::ThrowCannotOpen(path.string());
 }
 
-// --- synthesis helpers ------------------------------------------------------------
+}  // namespace synth
 
-double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+namespace {
 
-// Attack, exponential decay, and a short cosine release that reaches zero at
-// the end of the given length.
-double Envelope(double t, double length, double attack, double decay, double release = 0.01) {
-  if (t < 0 || t >= length) return 0;
-  double e = t < attack ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / attack) : 1.0;
-  e *= std::exp(-(t > attack ? t - attack : 0) / decay);
-  const double left = length - t;
-  if (left < release) e *= 0.5 - 0.5 * std::cos(std::numbers::pi * left / release);
-  return e;
-}
+using namespace synth;
 
-// Peak to `level`, and a 2 ms fade at both ends in case a sound does not
-// start or end at exactly zero.
-void Finish(std::vector<double>& s, double level, int rate) {
-  double peak = 0;
-  for (double v : s) peak = std::max(peak, std::abs(v));
-  if (peak > 0)
-    for (double& v : s) v *= level / peak;
-  const int fade = std::min<int>(rate / 500, static_cast<int>(s.size() / 2));
-  for (int i = 0; i < fade; ++i) {
-    const double g = static_cast<double>(i) / fade;
-    s[i] *= g;
-    s[s.size() - 1 - i] *= g;
-  }
-}
+constexpr int kRate = 44100;
+// The common loudness of the effects, and their peak ceiling.
+constexpr double kEffectLoudnessDb = -15.0, kCeilingDb = -1.0;
 
-std::vector<double> Silence(double seconds, int rate) {
-  return std::vector<double>(static_cast<size_t>(seconds * rate), 0.0);
-}
+using Samples = std::vector<double>;
 
-// A bell-like tone: a few partials, the higher ones dying faster.
-void AddBell(std::vector<double>& s, int rate, double start, double hz, double length, double amp,
-             double decay, double inharmonic = 0.0) {
-  const double partials[][2] = {{1, 1.0}, {2 + inharmonic, 0.45}, {3 + 2 * inharmonic, 0.22}, {4.2, 0.1}};
-  const size_t i0 = static_cast<size_t>(start * rate);
-  for (size_t i = i0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i - i0) / rate;
-    if (t >= length) break;
-    double v = 0;
-    for (const auto& p : partials)
-      v += p[1] * std::sin(kTau * hz * p[0] * t) * Envelope(t, length, 0.003, decay / p[0]);
-    s[i] += amp * v;
-  }
-}
+Samples Blank(double seconds) { return Samples(static_cast<size_t>(seconds * kRate), 0.0); }
 
-// One-pole low-pass over white noise, shaped by an envelope function.
-template <typename Env>
-void AddNoise(std::vector<double>& s, int rate, double start, double length, double amp, double cutoffHz,
-              Env env, uint64_t seed) {
-  Rng rng(seed);
-  const double a = 1 - std::exp(-kTau * cutoffHz / rate);
-  double lp = 0;
-  const size_t i0 = static_cast<size_t>(start * rate);
-  for (size_t i = i0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i - i0) / rate;
-    if (t >= length) break;
-    lp += a * (rng.Range(-1, 1) - lp);
-    s[i] += amp * lp * env(t);
-  }
-}
+size_t At(double seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
 
-// A sine whose pitch glides from hz0 to hz1 over the length.
-void AddGlide(std::vector<double>& s, int rate, double start, double hz0, double hz1, double length, double amp,
-              double decay, int harmonics = 1) {
-  double phase = 0;
-  const size_t i0 = static_cast<size_t>(start * rate);
-  for (size_t i = i0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i - i0) / rate;
-    if (t >= length) break;
-    const double hz = hz0 * std::pow(hz1 / hz0, t / length);
-    phase += kTau * hz / rate;
-    double v = 0;
-    for (int h = 1; h <= harmonics; h += 2) v += std::sin(h * phase) / h;
-    s[i] += amp * v * Envelope(t, length, 0.004, decay);
-  }
-}
-
-// --- the effects -----------------------------------------------------------------
-
-std::vector<double> Click() {
-  auto s = Silence(0.06, kEffectRate);
-  AddBell(s, kEffectRate, 0, 2200, 0.06, 0.6, 0.012);
-  AddNoise(s, kEffectRate, 0, 0.02, 0.5, 6000, [](double t) { return Envelope(t, 0.02, 0.001, 0.004); }, 11);
-  Finish(s, 0.6, kEffectRate);
-  return s;
-}
-
-// Objects cleared: a bright two-note chime.
-std::vector<double> Match() {
-  auto s = Silence(0.45, kEffectRate);
-  AddBell(s, kEffectRate, 0.0, MidiHz(84), 0.4, 0.7, 0.16);
-  AddBell(s, kEffectRate, 0.07, MidiHz(91), 0.38, 0.6, 0.16);
-  Finish(s, 0.7, kEffectRate);
-  return s;
-}
-
-// A refused action: a low falling buzz.
-std::vector<double> NoMatch() {
-  auto s = Silence(0.32, kEffectRate);
-  AddGlide(s, kEffectRate, 0, 260, 150, 0.32, 0.6, 0.15, 5);
-  Finish(s, 0.6, kEffectRate);
-  return s;
-}
-
-// A dark floor cracking: a quick series of dry snaps over a crumbling noise.
-std::vector<double> Crack() {
-  auto s = Silence(0.45, kEffectRate);
-  AddNoise(s, kEffectRate, 0, 0.45, 0.5, 2500, [](double t) { return Envelope(t, 0.45, 0.002, 0.09); }, 21);
-  Rng rng(22);
-  double t = 0;
-  for (int i = 0; i < 7; ++i) {
-    AddNoise(s, kEffectRate, t, 0.03, 1.0 - i * 0.11, 9000, [](double u) { return Envelope(u, 0.03, 0.0005, 0.006); },
-             30 + i);
-    AddBell(s, kEffectRate, t, rng.Range(700, 1400), 0.05, 0.25, 0.012, 0.3);
-    t += rng.Range(0.02, 0.06);
-  }
-  Finish(s, 0.75, kEffectRate);
-  return s;
-}
-
-// A net torn: a metallic twang and a snap.
-std::vector<double> Unlock() {
-  auto s = Silence(0.5, kEffectRate);
-  AddNoise(s, kEffectRate, 0, 0.05, 0.8, 7000, [](double t) { return Envelope(t, 0.05, 0.001, 0.01); }, 41);
-  AddBell(s, kEffectRate, 0.01, 660, 0.48, 0.5, 0.12, 0.37);
-  AddBell(s, kEffectRate, 0.09, 990, 0.4, 0.45, 0.1, 0.41);
-  Finish(s, 0.7, kEffectRate);
-  return s;
-}
-
-// The bomb: a deep thump under a long rumble.
-std::vector<double> BombSound() {
-  auto s = Silence(1.3, kEffectRate);
-  AddGlide(s, kEffectRate, 0, 90, 28, 0.9, 1.0, 0.25);
-  AddNoise(s, kEffectRate, 0, 1.3, 0.9, 900, [](double t) { return Envelope(t, 1.3, 0.005, 0.35); }, 51);
-  AddNoise(s, kEffectRate, 0, 0.15, 0.6, 5000, [](double t) { return Envelope(t, 0.15, 0.001, 0.03); }, 52);
-  Finish(s, 0.85, kEffectRate);
-  return s;
-}
-
-// The fire tool: a rising whoosh with sparkles.
-std::vector<double> Star() {
-  auto s = Silence(1.0, kEffectRate);
-  Rng rng(61);
-  AddNoise(s, kEffectRate, 0, 1.0, 0.6, 3000,
-           [](double t) { return std::sin(std::numbers::pi * t) * (0.4 + 0.6 * t); }, 62);
-  for (int i = 0; i < 14; ++i)
-    AddBell(s, kEffectRate, 0.05 + i * 0.06, MidiHz(84 + rng.Below(4) * 3), 0.25, 0.22, 0.06);
-  Finish(s, 0.7, kEffectRate);
-  return s;
-}
-
-// A tool fully charged: a rising arpeggio.
-std::vector<double> Tool() {
-  auto s = Silence(0.75, kEffectRate);
-  const int notes[] = {72, 76, 79, 84};
-  for (int i = 0; i < 4; ++i) AddBell(s, kEffectRate, i * 0.09, MidiHz(notes[i]), 0.45, 0.5, 0.15);
-  AddGlide(s, kEffectRate, 0, 300, 1200, 0.4, 0.15, 0.3, 3);
-  Finish(s, 0.7, kEffectRate);
-  return s;
-}
-
-// Low time: two soft beeps in one second; the game plays it again and again.
-std::vector<double> Alarm() {
-  auto s = Silence(1.0, kEffectRate);
-  for (double start : {0.0, 0.35})
-    AddGlide(s, kEffectRate, start, 880, 880, 0.2, 0.5, 0.5, 3);
-  Finish(s, 0.55, kEffectRate);
-  return s;
-}
-
-// Extra time: tick-tock, then a chime.
-std::vector<double> Time() {
-  auto s = Silence(0.9, kEffectRate);
-  AddBell(s, kEffectRate, 0.0, 1900, 0.05, 0.5, 0.01, 0.5);
-  AddBell(s, kEffectRate, 0.16, 1400, 0.05, 0.5, 0.01, 0.5);
-  AddBell(s, kEffectRate, 0.32, MidiHz(88), 0.55, 0.6, 0.22);
-  AddBell(s, kEffectRate, 0.32, MidiHz(81), 0.55, 0.4, 0.22);
-  Finish(s, 0.7, kEffectRate);
-  return s;
-}
-
-// --- the music -----------------------------------------------------------------
-
-struct Note {
-  double Beat, Beats;  // start and length in beats
-  int Midi;
+// A partial of a struck tone: its frequency as a multiple of the note's, its
+// level, and how long it takes to fall to 1/e.
+struct Partial {
+  double Ratio, Amp, Decay;
 };
 
-class Song {
- public:
-  Song(int bpm, int beats) : beat_(60.0 / bpm), samples_(static_cast<size_t>(beats * 60.0 / bpm * kMusicRate)) {}
-
-  // A plucked, marimba-like voice.
-  void Pluck(const Note& n, double amp) {
-    Voice(n, amp, 0.005, 0.35, [](double ph) { return std::sin(ph) + 0.25 * std::sin(3 * ph) + 0.1 * std::sin(4 * ph); });
-  }
-  // The lead: soft, with a little vibrato.
-  void Lead(const Note& n, double amp) {
-    Voice(n, amp, 0.02, 0.9, [](double ph) { return std::sin(ph) + 0.3 * std::sin(2 * ph) + 0.12 * std::sin(3 * ph); },
-          true);
-  }
-  void Bass(const Note& n, double amp) {
-    Voice(n, amp, 0.01, 0.5, [](double ph) { return std::sin(ph) + 0.35 * std::sin(2 * ph); });
-  }
-  void Pad(const Note& n, double amp) {
-    Voice(n, amp, 0.25, 4.0, [](double ph) { return std::sin(ph) + 0.15 * std::sin(2 * ph); });
-  }
-  void Kick(double beat, double amp) {
-    const size_t i0 = Index(beat);
-    double phase = 0;
-    for (size_t i = i0; i < std::min(samples_.size(), i0 + kMusicRate / 5); ++i) {
-      const double t = static_cast<double>(i - i0) / kMusicRate;
-      phase += kTau * (50 + 90 * std::exp(-t / 0.03)) / kMusicRate;
-      samples_[i] += amp * std::sin(phase) * Envelope(t, 0.2, 0.002, 0.07);
+// A struck or plucked tone: every partial rings and dies at its own rate
+// after a raised-cosine attack. The pitch may slide by `glide` (a frequency
+// ratio) with time constant `glideTime`, as a drum skin or a bar settles.
+void Strike(Samples& s, double start, double hz, std::initializer_list<Partial> partials, double amp,
+            double attack = 0.002, double glide = 1.0, double glideTime = 0.1) {
+  const size_t i0 = At(start);
+  for (const Partial& p : partials) {
+    if (hz * p.Ratio * std::max(1.0, glide) > kRate * 0.45) continue;  // would alias
+    Phase phase;
+    double level = amp * p.Amp, slide = 1.0;
+    const double fall = std::exp(-1.0 / (p.Decay * kRate)), settle = std::exp(-1.0 / (glideTime * kRate));
+    for (size_t i = i0; i < s.size() && level > 1e-5; ++i) {
+      const double t = static_cast<double>(i - i0) / kRate;
+      const double f = hz * p.Ratio * (glide == 1.0 ? 1.0 : std::pow(glide, 1 - slide));
+      s[i] += level * Ramp(t, attack) * Sine(phase, f / kRate);
+      level *= fall;
+      slide *= settle;
     }
   }
-  void Hat(double beat, double amp, uint64_t seed) {
-    Rng rng(seed);
-    double prev = 0;
-    const size_t i0 = Index(beat);
-    for (size_t i = i0; i < std::min(samples_.size(), i0 + kMusicRate / 20); ++i) {
-      const double t = static_cast<double>(i - i0) / kMusicRate;
-      const double n = rng.Range(-1, 1);
-      samples_[i] += amp * (n - prev) * Envelope(t, 0.05, 0.001, 0.012);  // high-passed
-      prev = n;
+}
+
+// A burst of noise through a filter, shaped by an envelope of time.
+template <typename Shape>
+void Burst(Samples& s, double start, double length, double amp, Biquad filter, Shape shape, uint64_t seed) {
+  Noise noise(seed);
+  const size_t i0 = At(start);
+  for (size_t i = i0; i < std::min(s.size(), i0 + At(length)); ++i)
+    s[i] += amp * shape(static_cast<double>(i - i0) / kRate) * filter.Run(noise.Next());
+}
+
+Biquad LowPass(double hz, double q = 0.707) { return Biquad(Biquad::Kind::LowPass, kRate, hz, q); }
+Biquad HighPass(double hz, double q = 0.707) { return Biquad(Biquad::Kind::HighPass, kRate, hz, q); }
+Biquad BandPass(double hz, double q) { return Biquad(Biquad::Kind::BandPass, kRate, hz, q); }
+
+// Attack, then an exponential fall with time constant `decay`.
+auto Hit(double attack, double decay) {
+  return [=](double t) { return Ramp(t, attack) * std::exp(-std::max(0.0, t - attack) / decay); };
+}
+
+// A raised-cosine fade to silence from `start` over `length` seconds, for
+// tails that would otherwise still ring at the end of the buffer.
+void FadeOut(Samples& s, double start, double length) {
+  for (size_t i = At(start); i < s.size(); ++i) s[i] *= 1 - Ramp(static_cast<double>(i) / kRate - start, length);
+}
+
+// Finishes an effect: no DC (a gentle high-pass well below anything heard),
+// the common loudness give or take `trimDb`, and faded ends.
+Sound Master(Samples s, double trimDb) {
+  Biquad dc = HighPass(25);
+  for (double& v : s) v = dc.Run(v);
+  Sound out{kRate, {}};
+  out.Channels.push_back(std::move(s));
+  FadeEnds(out, 0.004);
+  Normalise(out, kEffectLoudnessDb + trimDb, kCeilingDb, true);
+  return out;
+}
+
+// --- the effects -------------------------------------------------------------
+
+// A soft wooden tick: a short high knock over a rounder body, the very first
+// instant softened so it does not snap.
+Sound Click() {
+  Samples s = Blank(0.06);
+  Strike(s, 0, 1750, {{1, 1.0, 0.009}, {2.32, 0.35, 0.005}}, 0.5, 0.0006);
+  Strike(s, 0, 540, {{1, 1.0, 0.013}, {2.0, 0.2, 0.007}}, 0.6, 0.0008);
+  Burst(s, 0, 0.012, 0.25, BandPass(3200, 0.9), Hit(0.0004, 0.0018), 11);
+  Biquad soften = LowPass(6500);
+  for (double& v : s) v = soften.Run(v);
+  return Master(std::move(s), -4.0);
+}
+
+// Objects cleared: a bright glassy chime, two quick notes a fifth apart over
+// a soft lower octave, with a slow shimmer from a slightly detuned twin.
+Sound Match() {
+  // Short, so that the next clearing in a cascade is heard too: a sounding
+  // effect is never restarted.
+  Samples s = Blank(0.45);
+  const double e6 = MidiHz(88), b6 = MidiHz(95);
+  Strike(s, 0.0, e6, {{1, 1.0, 0.16}, {1.004, 0.4, 0.16}, {2, 0.3, 0.07}, {3, 0.1, 0.04}, {0.5, 0.25, 0.12}}, 0.6);
+  Strike(s, 0.055, b6, {{1, 1.0, 0.19}, {1.003, 0.4, 0.19}, {2, 0.25, 0.07}, {3, 0.06, 0.035}, {0.5, 0.2, 0.12}}, 0.55);
+  FadeOut(s, 0.33, 0.12);
+  return Master(std::move(s), 0.0);
+}
+
+// A refused action: a soft, low, slightly sagging "bonk", like a knuckle on
+// a hollow wooden box.
+Sound NoMatch() {
+  Samples s = Blank(0.32);
+  Strike(s, 0, 196, {{1, 1.0, 0.085}, {2, 0.42, 0.045}, {3.01, 0.16, 0.03}, {4.1, 0.05, 0.015}}, 0.8, 0.004, 0.78,
+         0.07);
+  Burst(s, 0, 0.03, 0.12, BandPass(700, 1.2), Hit(0.001, 0.006), 31);
+  Biquad warm = LowPass(2200);
+  for (double& v : s) v = warm.Run(v);
+  return Master(std::move(s), -1.0);
+}
+
+// A dark floor cracking: a sharp split through a stony body (a few damped
+// resonances), a couple of smaller splits after it, and grit trickling down.
+Sound Crack() {
+  Samples excite = Blank(0.5);
+  Noise rng(21);
+  // The main split and its aftershocks, each a little weaker and duller.
+  Burst(excite, 0, 0.06, 1.0, BandPass(2600, 0.5), Hit(0.0003, 0.007), 22);
+  double t = 0.03;
+  for (int i = 0; i < 4; ++i) {
+    Burst(excite, t, 0.04, 0.65 * std::pow(0.7, i), BandPass(2000 - 250 * i, 0.6), Hit(0.0003, 0.004), 23 + i);
+    t += rng.Range(0.025, 0.06);
+  }
+  Samples s(excite.size());
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.6 * excite[i];
+  // Stone rings briefly and low; three modes give it a body.
+  const double modes[][3] = {{310, 7, 1.0}, {840, 9, 0.7}, {1870, 11, 0.45}};
+  for (const auto& m : modes) {
+    Biquad body = BandPass(m[0], m[1]);
+    for (size_t i = 0; i < s.size(); ++i) s[i] += 2.4 * m[2] * body.Run(excite[i]);
+  }
+  // Grit: tiny, sparse, fading grains.
+  for (int i = 0; i < 26; ++i) {
+    const double when = 0.06 + 0.38 * std::pow(rng.Uniform(), 1.6);
+    Burst(s, when, 0.006, 0.16 * (1 - when / 0.5), BandPass(rng.Range(2200, 4500), 1.5), Hit(0.0002, 0.0012), 40 + i);
+  }
+  // A short low rumble of the slab settling.
+  Burst(s, 0, 0.4, 0.35, LowPass(260), Hit(0.004, 0.09), 29);
+  // Stone dust, not hiss: nothing much above 8 kHz.
+  Biquad dull = LowPass(8000);
+  for (double& v : s) v = dull.Run(v);
+  return Master(std::move(s), 0.0);
+}
+
+// A net torn: the snap of a cord and its twang as it springs loose, bending
+// down as it slackens, then a light metallic unlatch.
+Sound Unlock() {
+  Samples s = Blank(0.6);
+  Burst(s, 0, 0.02, 0.6, BandPass(2400, 0.9), Hit(0.0004, 0.004), 41);
+  // Two strands: each a plucked string fed a short noise pluck.
+  const double strands[][3] = {{0.0, 220, 1.0}, {0.035, 329.6, 0.6}};
+  for (const auto& st : strands) {
+    PluckedString cord(kRate, st[1] * 0.8, 0.35, 0.994);
+    Noise pluck(42 + static_cast<uint64_t>(st[1]));
+    Biquad pick = LowPass(4500);
+    const size_t i0 = At(st[0]);
+    const size_t pluckLen = static_cast<size_t>(kRate / st[1]);
+    for (size_t i = i0; i < s.size(); ++i) {
+      const double t = static_cast<double>(i - i0) / kRate;
+      const double in = pick.Run(i - i0 < pluckLen ? pluck.Next() : 0.0);
+      const double hz = st[1] * (0.94 + 0.06 * std::exp(-t / 0.05));  // slackening
+      s[i] += 0.55 * st[2] * cord.Run(in, hz) * Ramp(t, 0.002);
     }
   }
-  std::vector<double> Take(double level) {
-    Finish(samples_, level, kMusicRate);
-    return std::move(samples_);
+  Strike(s, 0.09, 2480, {{1, 1.0, 0.03}, {2.71, 0.5, 0.015}}, 0.22, 0.0008);
+  Strike(s, 0.115, 1860, {{1, 1.0, 0.04}, {2.63, 0.4, 0.02}}, 0.16, 0.0008);
+  // The string decays naturally; this fade only guarantees silence at the end.
+  FadeOut(s, 0.42, 0.18);
+  return Master(std::move(s), 0.0);
+}
+
+// The bomb: a deep, soft-edged thump, the blast's roar closing down, and a
+// rumble that rolls away. Loud enough to be felt, never painful.
+Sound Bomb() {
+  Samples s = Blank(1.4);
+  Strike(s, 0, 105, {{1, 1.0, 0.25}, {2, 0.35, 0.08}, {3, 0.12, 0.04}}, 0.7, 0.004, 0.4, 0.09);
+  // The roar: noise through a low-pass that closes over half a second.
+  Noise noise(51);
+  Biquad roar = LowPass(3500, 0.9);
+  const auto shape = Hit(0.005, 0.3);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    if (i % 32 == 0) roar.Set(Biquad::Kind::LowPass, kRate, 300 + 3200 * std::exp(-t / 0.2), 0.9);
+    s[i] += 0.9 * shape(t) * roar.Run(noise.Next());
   }
+  // A boomy body that small speakers can still carry, and the rumble under it.
+  Burst(s, 0, 1.4, 0.9, BandPass(190, 1.8), Hit(0.006, 0.32), 55);
+  Burst(
+      s, 0, 1.4, 0.45, LowPass(160), [](double t) { return Ramp(t, 0.03) * std::exp(-t / 0.45); }, 52);
+  Noise rng(53);
+  for (int i = 0; i < 12; ++i) {
+    const double when = rng.Range(0.12, 0.8);
+    Burst(s, when, 0.01, 0.12 * (1 - when), BandPass(rng.Range(1200, 3200), 1.2), Hit(0.0003, 0.002), 60 + i);
+  }
+  FadeOut(s, 1.1, 0.3);
+  return Master(std::move(s), -1.0);
+}
 
- private:
-  size_t Index(double beat) const { return static_cast<size_t>(std::lround(beat * beat_ * kMusicRate)); }
+// The fire tool: a rushing whoosh that flares up and dies down, with the
+// crackle of burning under it.
+Sound Star() {
+  Samples s = Blank(1.0);
+  Noise noise(61);
+  Biquad flame = BandPass(500, 1.1), body = LowPass(420);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    // The flare: the band sweeps up fast and settles back down.
+    if (i % 32 == 0) flame.Set(Biquad::Kind::BandPass, kRate, 450 + 2600 * std::sin(kPi * std::min(1.0, t / 0.7)), 1.1);
+    const double swell = Ramp(t, 0.22) * (1 - Ramp(t - 0.22, 0.76));
+    const double n = noise.Next();
+    s[i] += swell * (0.9 * flame.Run(n) + 0.5 * body.Run(n));
+  }
+  Noise rng(62);
+  for (int i = 0; i < 28; ++i) {
+    const double when = rng.Range(0.05, 0.85);
+    const double swell = Ramp(when, 0.2) * (1 - Ramp(when - 0.3, 0.6));
+    Burst(s, when, 0.006, rng.Range(0.15, 0.5) * swell, BandPass(rng.Range(1500, 4500), 1.4), Hit(0.0002, 0.0009),
+          63 + i);
+  }
+  Biquad soften = LowPass(7000);
+  for (double& v : s) v = soften.Run(v);
+  return Master(std::move(s), 0.0);
+}
 
-  template <typename Wave>
-  void Voice(const Note& n, double amp, double attack, double decay, Wave wave, bool vibrato = false) {
-    const size_t i0 = Index(n.Beat);
-    // Every note ends, released, before the loop's end.
-    const size_t i1 = std::min(samples_.size(), Index(n.Beat + n.Beats));
-    const double length = static_cast<double>(i1 - i0) / kMusicRate, hz = MidiHz(n.Midi);
-    double phase = 0;
-    for (size_t i = i0; i < i1; ++i) {
-      const double t = static_cast<double>(i - i0) / kMusicRate;
-      const double f = vibrato ? hz * (1 + 0.004 * std::sin(kTau * 5.5 * t) * std::min(1.0, t * 3)) : hz;
-      phase += kTau * f / kMusicRate;
-      samples_[i] += amp * wave(phase) * Envelope(t, length, attack, decay, 0.03);
+// A tool fully charged: a quick rising arpeggio that sparkles off at the
+// top, over a soft upward swish.
+Sound Tool() {
+  Samples s = Blank(0.95);
+  const int notes[] = {79, 84, 88, 91, 96};
+  for (int i = 0; i < 5; ++i)
+    Strike(s, i * 0.055, MidiHz(notes[i]), {{1, 1.0, 0.22}, {2, 0.3, 0.1}, {3, 0.08, 0.05}}, 0.32 + 0.05 * i);
+  Noise noise(71);
+  Biquad swish = BandPass(1200, 1.4);
+  for (size_t i = 0; i < At(0.4); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    if (i % 32 == 0) swish.Set(Biquad::Kind::BandPass, kRate, 1200 * std::pow(5.0, t / 0.4), 1.4);
+    s[i] += 0.12 * Ramp(t, 0.25) * (1 - Ramp(t - 0.25, 0.15)) * swish.Run(noise.Next());
+  }
+  Noise rng(72);
+  for (int i = 0; i < 7; ++i)
+    Strike(s, 0.26 + i * 0.06 + rng.Range(0, 0.03), MidiHz(96 + 3 * rng.Below(4) + (i % 2) * 4),
+           {{1, 1.0, 0.07}, {2, 0.2, 0.03}}, 0.1 * (1 - i / 8.0), 0.001);
+  return Master(std::move(s), 0.0);
+}
+
+// Time running out: a soft, round high-low beep. The game plays it again as
+// soon as it ends, for up to half a minute, so it is short, gentle and its
+// rests keep the repeats from running together.
+Sound Alarm() {
+  Samples s = Blank(0.8);
+  const double tones[][2] = {{0.0, 880.0}, {0.2, 659.26}};
+  for (const auto& tone : tones) {
+    Adsr env(kRate, 0.012, 0.35, 0.0, 0.14, 0.05);
+    Phase ph;
+    const size_t i0 = At(tone[0]);
+    for (size_t k = 0, n = env.Length(); k < n && i0 + k < s.size(); ++k) {
+      const double p = ph.Step(tone[1] / kRate);
+      s[i0 + k] += env.Next() * (SineTable().At(p) + 0.1 * std::sin(2 * kTau * p) + 0.02 * std::sin(3 * kTau * p));
     }
   }
+  return Master(std::move(s), -2.0);
+}
 
-  double beat_;
-  std::vector<double> samples_;
-};
-
-// Chords as MIDI roots with their quality (0 major, 1 minor).
-struct Chord {
-  int Root;
-  bool Minor;
-};
-
-// The menu: a calm, warm tune at 120 beats a minute, 8 bars of 4 (16 s).
-std::vector<double> MenuMusic() {
-  Song song(120, 32);
-  const Chord chords[8] = {{60, false}, {57, true}, {53, false}, {55, false},
-                           {60, false}, {57, true}, {53, false}, {55, false}};
-  for (int bar = 0; bar < 8; ++bar) {
-    const Chord c = chords[bar];
-    const int third = c.Minor ? 3 : 4;
-    const double b0 = bar * 4.0;
-    song.Pad({b0, 4, c.Root}, 0.10);
-    song.Pad({b0, 4, c.Root + third}, 0.08);
-    song.Pad({b0, 4, c.Root + 7}, 0.08);
-    song.Bass({b0, 1.9, c.Root - 24}, 0.5);
-    song.Bass({b0 + 2, 1.9, c.Root - 17}, 0.4);
-    const int arp[8] = {0, 7, 12, third + 12, 12, 7, third, 7};
-    for (int i = 0; i < 8; ++i) song.Pluck({b0 + i * 0.5, 0.5, c.Root + arp[i]}, 0.16);
-    for (int i = 0; i < 4; ++i) song.Hat(b0 + i + 0.5, 0.05, 100 + bar * 4 + i);
-  }
-  const Note melody[] = {
-      {0, 1.5, 76},  {1.5, 0.5, 74}, {2, 2, 72},    {4, 1, 72},    {5, 1, 74},  {6, 2, 76},
-      {8, 1.5, 77},  {9.5, 0.5, 76}, {10, 1, 74},   {11, 1, 72},   {12, 3, 74}, {16, 1.5, 76},
-      {17.5, 0.5, 79}, {18, 2, 81},  {20, 1, 79},   {21, 1, 76},   {22, 2, 72}, {24, 1.5, 77},
-      {25.5, 0.5, 76}, {26, 1, 74},  {27, 1, 71},   {28, 3.5, 72},
+// Extra time: a bright, rising "ding-ding" of two bells a fourth apart, the
+// second left to ring.
+Sound Time() {
+  Samples s = Blank(1.0);
+  const Partial bell[] = {{1, 1.0, 0.3}, {2.0, 0.4, 0.14}, {3.0, 0.15, 0.08}, {4.2, 0.08, 0.04}, {1.002, 0.3, 0.3}};
+  auto ding = [&](double start, double hz, double amp, double ring) {
+    for (Partial p : bell) {
+      p.Decay *= ring;
+      Strike(s, start, hz, {p}, amp, 0.0015);
+    }
   };
-  for (const Note& n : melody) song.Lead(n, 0.32);
-  return song.Take(0.7);
-}
-
-// In the game: livelier, 140 beats a minute, 8 bars of 4 (about 13.7 s).
-std::vector<double> GameMusic() {
-  Song song(140, 32);
-  const Chord chords[8] = {{57, true}, {53, false}, {60, false}, {55, false},
-                           {57, true}, {53, false}, {62, true},  {64, false}};
-  for (int bar = 0; bar < 8; ++bar) {
-    const Chord c = chords[bar];
-    const int third = c.Minor ? 3 : 4;
-    const double b0 = bar * 4.0;
-    song.Pad({b0, 4, c.Root + third}, 0.06);
-    song.Pad({b0, 4, c.Root + 7}, 0.06);
-    const int bass[8] = {0, 0, 12, 0, 7, 0, 12, 7};
-    for (int i = 0; i < 8; ++i) song.Bass({b0 + i * 0.5, 0.45, c.Root - 24 + bass[i]}, 0.42);
-    for (int i = 0; i < 4; ++i) {
-      if (i % 2 == 0) song.Kick(b0 + i, 0.55);
-      song.Hat(b0 + i + 0.5, 0.07, 300 + bar * 8 + i);
-      song.Hat(b0 + i, 0.035, 600 + bar * 8 + i);
-    }
-    const int arp[4] = {12, third + 12, 19, third + 12};
-    for (int i = 0; i < 4; ++i) song.Pluck({b0 + i + 0.5, 0.5, c.Root + arp[i]}, 0.12);
-  }
-  const Note melody[] = {
-      {0, 0.5, 81},  {0.5, 0.5, 84}, {1, 1, 83},     {2, 0.5, 81},  {2.5, 0.5, 79}, {3, 1, 76},
-      {4, 0.5, 77},  {4.5, 0.5, 81}, {5, 1, 79},     {6, 2, 77},    {8, 0.5, 79},   {8.5, 0.5, 76},
-      {9, 1, 72},    {10, 0.5, 74},  {10.5, 0.5, 76}, {11, 1, 79},  {12, 1.5, 78},  {13.5, 0.5, 79},
-      {14, 2, 74},   {16, 0.5, 81},  {16.5, 0.5, 84}, {17, 1, 83},  {18, 0.5, 81},  {18.5, 0.5, 79},
-      {19, 1, 76},   {20, 0.5, 77},  {20.5, 0.5, 81}, {21, 1, 84},  {22, 2, 81},    {24, 1, 77},
-      {25, 1, 74},   {26, 1, 77},    {27, 1, 81},    {28, 1, 80},   {29, 1, 76},    {30, 1.5, 71},
-  };
-  for (const Note& n : melody) song.Lead(n, 0.26);
-  return song.Take(0.7);
+  ding(0.0, MidiHz(84), 0.5, 0.6);
+  ding(0.16, MidiHz(89), 0.55, 1.4);
+  ding(0.16, MidiHz(96), 0.12, 0.8);
+  FadeOut(s, 0.8, 0.2);
+  return Master(std::move(s), 0.0);
 }
 
 }  // namespace
 
 void WriteSounds(const std::filesystem::path& dir) {
-  auto effect = [&](const char* name, const std::vector<double>& s) {
-    WriteWave(dir / name, s, kEffectRate);
-  };
-  effect("click.wav", Click());
-  effect("match.wav", Match());
-  effect("nomatch.wav", NoMatch());
-  effect("crack.wav", Crack());
-  effect("unlock.wav", Unlock());
-  effect("bomb.wav", BombSound());
-  effect("star.wav", Star());
-  effect("tool.wav", Tool());
-  effect("alarm.wav", Alarm());
-  effect("time.wav", Time());
-  WriteWave(dir / "mainmenu.wav", MenuMusic(), kMusicRate);
-  WriteWave(dir / "ingame.wav", GameMusic(), kMusicRate);
+  WriteWave(dir / "click.wav", Click());
+  WriteWave(dir / "match.wav", Match());
+  WriteWave(dir / "nomatch.wav", NoMatch());
+  WriteWave(dir / "crack.wav", Crack());
+  WriteWave(dir / "unlock.wav", Unlock());
+  WriteWave(dir / "bomb.wav", Bomb());
+  WriteWave(dir / "star.wav", Star());
+  WriteWave(dir / "tool.wav", Tool());
+  WriteWave(dir / "alarm.wav", Alarm());
+  WriteWave(dir / "time.wav", Time());
+  WriteMusic(dir);
 }
 
 }  // namespace gen

@@ -1,0 +1,87 @@
+// The how-to-play screen: two short texts beside five looping animations
+// that show the game in action. The animations step together, one frame
+// every 100 ms of real time, and keep their place while the screen is not
+// shown, so coming back continues where the player left.
+#include "app/ZumbrelGameForm.h"
+#include "platform/Errors.h"
+
+namespace {
+
+constexpr uint32_t HelpStepMs = 100;
+
+struct TextLine {
+  int X, Y;
+  const char* Text;
+};
+
+constexpr TextLine RulesText[] = {
+    {20, 40, "Make a line with 3 or more"},        {20, 65, "same objects."},
+    {20, 90, "Break all dark tiles to"},           {20, 115, "complete level."},
+    {20, 140, "Some tiles are covered"},           {20, 165, "with a net."},
+    {20, 190, "Tear all nets to complete level."},
+};
+
+constexpr TextLine ToolsText[] = {
+    {380, 40, "There are power tools"},
+    {380, 65, "helping you play better."},
+};
+
+// Where each animation's frame is copied: the rules under their text, and
+// the four tool cards, which overlap; later ones cover earlier ones.
+struct AnimPlace {
+  int N, X, Y;
+};
+
+constexpr AnimPlace RulesAnim = {1, 50, 230};
+constexpr AnimPlace ToolAnims[] = {{2, 350, 100}, {4, 480, 100}, {3, 290, 220}, {5, 380, 280}};
+
+// One step of an animation. At its end it starts again and shows its first
+// frame at this same step, never the blank picture that opening leaves.
+// Damaged data found on the way is reported once; that animation then stands
+// still on its last good frame while the others go on.
+void StepHelpAnimation(TZumbrelGameForm& f, TBOA& anim) {
+  if (anim.State != TBOAState::Reading || !anim.Source) return;
+  try {
+    if (anim.NextFrame() >= 0) return;
+    anim.Close();
+    // Reaching the end of the data may have set the stream's flags; a seek
+    // on a stream in a failed state does nothing.
+    anim.Source->clear();
+    anim.Source->seekg(0);
+    anim.Open();
+    anim.NextFrame();
+  } catch (const platform::GameError& e) {
+    anim.Close();
+    // The reader's own messages do not always say which file was bad.
+    std::string message = e.what();
+    if (message.find(anim.SourceName) == std::string::npos) message = anim.SourceName + ": " + message;
+    f.Backend.ShowError(message);
+  }
+}
+
+}  // namespace
+
+void TZumbrelGameForm::HelpTimTimer() {
+  // However long the screen was held up, one step per tick: the animations
+  // catch up smoothly instead of jumping.
+  if (G.HelpClock >= HelpStepMs) {
+    G.HelpClock -= HelpStepMs;
+    for (int n = 1; n <= 5; ++n) StepHelpAnimation(*this, HelpAnim[n]);
+  }
+
+  platform::Picture& frame = BeginFrame(Pics.MenuBackground);
+  G.CaptionTime = 0;  // the silent bee
+  DrawCaptionPlate(frame);
+  platform::Canvas& c = FrameCanvas();
+  c.font.TextColor = platform::Rgb(255, 255, 255);
+  auto copy = [&](const AnimPlace& p) { platform::PlainCopy(HelpAnim[p.N].Frame, frame, p.X, p.Y); };
+  for (const TextLine& t : RulesText) c.TextOut(t.X, t.Y, t.Text);
+  copy(RulesAnim);
+  for (const TextLine& t : ToolsText) c.TextOut(t.X, t.Y, t.Text);
+  for (const AnimPlace& p : ToolAnims) copy(p);
+  EndFrame();
+  // The 10 ms that a tick measuring nothing counts for are already part of
+  // the next frame's time: counting them here too would run the animations
+  // fast.
+  if (!LastFrameSlept) G.HelpClock += LastFrameMs;
+}

@@ -1,0 +1,130 @@
+// The options dialog: the volume slider and the full-screen check, both
+// settings of the current player (written with the profile), and the
+// switching of the window between full screen and its normal size.
+//
+//   OpsBtnClick / ClsBtnClick ...... opening and closing the dialog
+//   OpsTimTimer .................... the sliding dialog and its labels
+//   Track1MouseDown / Move / Up .... the volume knob
+//   Fulls1MouseUp .................. the full-screen check
+//   ApplyFullScreen ................ the window follows FullScreen
+#include <algorithm>
+#include <cmath>
+
+#include "app/ZumbrelGameForm.h"
+
+namespace {
+
+// The knob's left edge runs over the track's width less its own.
+constexpr int KnobTravel = 161 - 17;
+
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+void PaintTree(const platform::Control& c, platform::Picture& frame) {
+  c.Paint(frame);
+  for (const platform::Control* child : c.Children())
+    if (child->Visible) PaintTree(*child, frame);
+}
+
+}  // namespace
+
+void TZumbrelGameForm::OpsBtnClick() {
+  if (G.DialogPos != 0) return;
+  Track1.Left = std::clamp(StarSound->Volume(), 0, 100) * KnobTravel / 100;
+  // A drag that never saw its button released must not go on in this opening.
+  Track1.Tag = 0;
+  Fulls2.Visible = G.FullScreen;
+  G.DialogMove = +1;
+  MainMenuTim.SetEnabled(false);
+  OpsTim.SetEnabled(true);
+}
+
+void TZumbrelGameForm::ClsBtnClick() {
+  Tr1.Visible = FullCh.Visible = ClsBtn.Visible = false;
+  Track1.Tag = 0;
+  G.DialogMove = -1;
+}
+
+void TZumbrelGameForm::OpsTimTimer() {
+  DialogTick(OpsTim, DialogSpec{
+                         .ControlsPicture = &Pics.OpsMenu,
+                         .Left = 241,
+                         .Offset = 236,
+                         .KeepCaptionUp = false,
+                         .SilenceWhenClosed = false,
+                         .DrawUnder = nullptr,
+                         .DrawText =
+                             [this] {
+                               if (G.DialogMove != 0) {
+                                 ShowSettingsWhileSliding();
+                                 return;
+                               }
+                               // The labels belong to the real controls,
+                               // which only stand while the dialog is open.
+                               FrameCanvas().TextOut(285, Tr1.Top - 26, "Volume");
+                               FrameCanvas().TextOut(260, FullCh.Top - 3, "Full Screen");
+                             },
+                         .PlaceControls =
+                             [this] {
+                               Tr1.Top = RoundEven(5000.0 / 15) - 236 + 24;
+                               FullCh.Top = Tr1.Top + 56;
+                               ClsBtn.Top = FullCh.Top + 54;
+                               Tr1.Visible = FullCh.Visible = ClsBtn.Visible = true;
+                             },
+                         .FollowUp = [this] { MainMenuTim.SetEnabled(true); },
+                     });
+}
+
+// The controls picture that slides with the panel shows the knob and the
+// check as they stand by default; the player's own settings are painted over
+// it where the real controls will stand, so nothing jumps when they appear.
+void TZumbrelGameForm::ShowSettingsWhileSliding() {
+  Tr1.Top = RoundEven(G.DialogPos / 15 - 236) + 24;
+  FullCh.Top = Tr1.Top + 56;
+  PaintTree(Tr1, FrameCanvas().Target());
+  PaintTree(FullCh, FrameCanvas().Target());
+}
+
+// The knob's tag is the drag state: 0 when not dragging, otherwise 1 + the x
+// inside the knob where it was grabbed, so that the knob keeps that point
+// under the pointer.
+void TZumbrelGameForm::Track1MouseDown(platform::MouseButton b, int x, int) {
+  if (b == platform::MouseButton::Left) Track1.Tag = x + 1;
+  ClickSound->Play();
+}
+
+void TZumbrelGameForm::Track1MouseMove(int x, int) {
+  if (Track1.Tag == 0) return;
+  const int left = std::clamp(Track1.Left + x - (Track1.Tag - 1), 0, KnobTravel);
+  // Grabbing the knob without moving it keeps the volume as it was, even
+  // where the knob's position would round it to a neighbouring value.
+  if (left == Track1.Left) return;
+  Track1.Left = left;
+  SetVolumeAll(left * 100 / KnobTravel);
+}
+
+void TZumbrelGameForm::Track1MouseUp(platform::MouseButton b, int, int) {
+  // Only the button that drags ends the drag.
+  if (b == platform::MouseButton::Left) Track1.Tag = 0;
+}
+
+void TZumbrelGameForm::Fulls1MouseUp(platform::MouseButton, int x, int y) {
+  // The press that started this may have slid off the box: like any check
+  // box, only a release over it counts.
+  if (x < 0 || y < 0 || x >= FullCh.Width || y >= FullCh.Height) return;
+  Fulls2.Visible = !Fulls2.Visible;
+  G.FullScreen = Fulls2.Visible;
+  ClickSound->Play();
+  ApplyFullScreen();
+}
+
+void TZumbrelGameForm::ApplyFullScreen() {
+  // Full screen here is a borderless desktop-size window with the picture
+  // scaled; the desktop's own resolution is never changed, and the backend
+  // puts the window back at its size in the middle of the screen. What it
+  // reports is what the window really is, so a switch that failed either
+  // way is tried again by the next call.
+  if (G.FullScreen && !G.ModeSwitched)
+    G.ModeSwitched = Backend.SetFullScreen(true);
+  else if (!G.FullScreen && G.ModeSwitched)
+    G.ModeSwitched = Backend.SetFullScreen(false);
+}
