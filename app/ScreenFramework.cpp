@@ -18,6 +18,11 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 Picture& TZumbrelGameForm::BeginFrame(const Picture& base) {
   frameStart_ = Backend.TickCount();
+  if (!DrawFrames) {
+    if (!frame_.Empty()) frame_ = Picture{};
+    canvas_ = std::make_unique<platform::Canvas>(frame_);
+    return frame_;
+  }
   frame_ = base;
   if (frame_.Width() != platform::Window::ClientWidth || frame_.Height() != platform::Window::ClientHeight) {
     // A base picture of another size (none loaded yet): a black frame of the
@@ -31,7 +36,7 @@ Picture& TZumbrelGameForm::BeginFrame(const Picture& base) {
 }
 
 void TZumbrelGameForm::EndFrame() {
-  Form.Present(frame_);
+  if (DrawFrames) Form.Present(frame_);
   canvas_.reset();
   // The frame stands for the time since the previous frame began, which is
   // what the timer's cadence really gives; a tick's own drawing time alone

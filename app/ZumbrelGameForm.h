@@ -69,6 +69,11 @@ class TZumbrelGameForm {
       BombSound, ToolSound, AlarmSound, TimeSound, MainMenuMusic, InGameMusic;
 
   // --- screen framework (app/ScreenFramework.cpp) ---
+  // Off, every tick still runs in full but composes nothing: BeginFrame hands
+  // out an empty picture that every drawing call clips to, and nothing is
+  // presented. The frame clock is kept exactly, so the game plays the same;
+  // the level simulator uses it to play thousands of games quickly.
+  bool DrawFrames = true;
   // Tick pattern: a new frame from the screen's base picture ...
   platform::Picture& BeginFrame(const platform::Picture& base);
   // ... presented, freed, and the frame clock updated.

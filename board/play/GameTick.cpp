@@ -223,6 +223,7 @@ void TZumbrelGameForm::GameTimTimer() {
 // --- time bar, score and lives ---------------------------------------------------
 
 void TZumbrelGameForm::DrawTimeBar(Picture& frame, int length, const Picture& fill) {
+  if (frame.Empty()) return;  // a frame that is not drawn (the level simulator)
   DrawMasked(Pics.TimPictures[1], Pics.TimMasks[1], TimeBarX, TimeBarY, 0, frame);
   // The fill shows through its mask only left of the visible length. The
   // copy reuses the member's storage, so no tick allocates for it.

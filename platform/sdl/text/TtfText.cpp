@@ -161,7 +161,9 @@ int WidthLocked(TTF_Font* f, const std::string& text) {
 }  // namespace
 
 void DrawText(Picture& pic, int x, int y, std::string_view text, const Font& font) {
-  if (text.empty()) return;
+  // Nothing could show: spare the lock and the renderer (a game that composes
+  // no frames draws its text into an empty picture).
+  if (text.empty() || pic.Empty()) return;
   const std::string s(text);
   std::lock_guard lock(TextMutex());
   TTF_Font* f = OpenFont(font);
