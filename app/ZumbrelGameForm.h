@@ -152,6 +152,9 @@ class TZumbrelGameForm {
   };
   DrawPos AdvanceSwap(int a);
   void DrawTimeBar(platform::Picture& frame, int length, const platform::Picture& fill);
+  // The board's cells and nets without objects (transitions, pause), column
+  // by column, with one fade for all.
+  void DrawCellsAndNets(platform::Picture& frame, uint8_t fade);
   void DrawScoreAndLives();  // in the frame canvas's current font
   int LivesShown() const;
   void HintBtnClick();

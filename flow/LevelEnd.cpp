@@ -30,18 +30,6 @@ constexpr UnlockRule UnlockRules[] = {
     {1, 2, 16}, {2, 4, 32}, {4, 8, 64}, {16, 32, 128}, {32, 64, 256}, {128, 256, 512},
 };
 
-void DrawCells(const TZumbrelGameForm& f, uint8_t fade, Picture& frame) {
-  const Catalogue& p = f.Pics;
-  const Picture* floors[] = {&p.CellD, &p.Cell1, &p.Cell2};
-  const Picture* locks[] = {nullptr, &p.Lock0, &p.Lock1};
-  for (const TBoardCell& cell : f.G.Board) {
-    if (cell.Code == 0) continue;
-    DrawMasked(*floors[FloorHardness(cell.Code)], p.CellM, cell.PosX, cell.PosY, fade, frame);
-    if (const Picture* lock = locks[LockStrength(cell.Code)])
-      DrawMasked(*lock, p.LockM, cell.PosX, cell.PosY, fade, frame);
-  }
-}
-
 // The pack screen after a game: "Back" instead of the game's buttons, the
 // bee asking for a pack, and the menu music again.
 void BackToPackScreen(TZumbrelGameForm& f) {
@@ -64,7 +52,7 @@ void TZumbrelGameForm::HideTimTimer() {
   const double pos = G.TransitionPos;
   Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
 
-  DrawCells(*this, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(pos * 255 / TransitionEnd)))), frame);
+  DrawCellsAndNets(frame, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(pos * 255 / TransitionEnd)))));
   DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(65 - pos * 65 / TransitionEnd)), 0,
              frame);
   // The bar drains from the share of time that was left; after a time-out

@@ -16,17 +16,6 @@ constexpr double TransitionEnd = 5000;  // 5 units per millisecond: about a seco
 constexpr int TimeBarWidth = 329;
 constexpr int ToolBarTop = 415;
 
-void DrawCells(const TZumbrelGameForm& f, uint8_t fade, Picture& frame) {
-  const Catalogue& p = f.Pics;
-  const Picture* floors[] = {&p.CellD, &p.Cell1, &p.Cell2};
-  const Picture* locks[] = {nullptr, &p.Lock0, &p.Lock1};
-  for (const TBoardCell& cell : f.G.Board) {
-    if (cell.Code == 0) continue;
-    DrawMasked(*floors[FloorHardness(cell.Code)], p.CellM, cell.PosX, cell.PosY, fade, frame);
-    if (const Picture* lock = locks[LockStrength(cell.Code)])
-      DrawMasked(*lock, p.LockM, cell.PosX, cell.PosY, fade, frame);
-  }
-}
 
 }  // namespace
 
@@ -34,8 +23,7 @@ void TZumbrelGameForm::StartGameTimTimer() {
   const double pos = G.TransitionPos;
   Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
 
-  DrawCells(*this, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(255 - pos * 255 / TransitionEnd)))),
-            frame);
+  DrawCellsAndNets(frame, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(255 - pos * 255 / TransitionEnd)))));
   DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(pos * 65 / TransitionEnd)), 0,
              frame);
   // The bar fills from empty to the share of the time the level starts with.
@@ -60,5 +48,16 @@ void TZumbrelGameForm::StartGameTimTimer() {
     G.TransitionPos = 0;
     GameTim.SetEnabled(true);
     ScoreTim.SetEnabled(true);
+  }
+}
+
+void TZumbrelGameForm::DrawCellsAndNets(Picture& frame, uint8_t fade) {
+  const Picture* floors[] = {&Pics.CellD, &Pics.Cell1, &Pics.Cell2};
+  const Picture* locks[] = {nullptr, &Pics.Lock0, &Pics.Lock1};
+  for (const TBoardCell& cell : G.Board) {
+    if (cell.Code == 0) continue;
+    DrawMasked(*floors[FloorHardness(cell.Code)], Pics.CellM, cell.PosX, cell.PosY, fade, frame);
+    if (const Picture* lock = locks[LockStrength(cell.Code)])
+      DrawMasked(*lock, Pics.LockM, cell.PosX, cell.PosY, fade, frame);
   }
 }

@@ -76,14 +76,7 @@ void TZumbrelGameForm::GameMenuTimTimer() {
           // give time to study the position; the clock and score box as they
           // stood.
           [this](Picture& frame) {
-            const Picture* floors[] = {&Pics.CellD, &Pics.Cell1, &Pics.Cell2};
-            const Picture* locks[] = {nullptr, &Pics.Lock0, &Pics.Lock1};
-            for (const TBoardCell& cell : G.Board) {  // column by column
-              if (cell.Code == 0) continue;
-              DrawMasked(*floors[FloorHardness(cell.Code)], Pics.CellM, cell.PosX, cell.PosY, 0, frame);
-              if (const Picture* lock = locks[LockStrength(cell.Code)])
-                DrawMasked(*lock, Pics.LockM, cell.PosX, cell.PosY, 0, frame);
-            }
+            DrawCellsAndNets(frame, 0);
             // The normal fill: a paused clock does not blink.
             DrawTimeBar(frame, TimeBarLength(G), Pics.TimPictures[2]);
             DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
