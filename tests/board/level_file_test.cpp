@@ -112,8 +112,8 @@ TEST(LevelFile, ApplyingALevelClearsEveryCellOfThePreviousGame) {
     EXPECT_TRUE(c.Kind == 0 && !c.Selected && !c.Marked && c.SwapProgress == 0 && c.SwapPause == 0 &&
                 c.FallOffset == 0 && c.FadeLevel == 0)
         << i;
-    EXPECT_EQ(c.SwapPartner, 7) << "left alone: it acts only while a swap runs";
-    EXPECT_EQ(c.PosX, CellPosX(i / BoardRows));
+    EXPECT_EQ(+c.SwapPartner, 7) << "left alone: it acts only while a swap runs";
+    EXPECT_EQ(+c.PosX, CellPosX(i / BoardRows));
   }
 }
 

@@ -44,7 +44,7 @@ TEST(ShuffleKinds, MovesOnlyKindsBetweenObjects) {
     int moved = 0;
     for (int i = 0; i < BoardCells; ++i) {
       EXPECT_EQ(b[i].Code, before[i].Code) << i;
-      EXPECT_EQ(b[i].PosY, before[i].PosY) << i;
+      EXPECT_EQ(+b[i].PosY, +before[i].PosY) << i;
       // Holes and empty cells neither give nor take an object.
       EXPECT_EQ(b[i].Kind == 0, before[i].Kind == 0) << seed << " cell " << i;
       moved += b[i].Kind != before[i].Kind;

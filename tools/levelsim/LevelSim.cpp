@@ -125,7 +125,8 @@ std::optional<Move> ChooseMove(const TBoard& board, std::mt19937& rng) {
       if (b == NoCell) continue;
       const int value = TrialValue(trial, a, b);
       if (value == 0) continue;
-      const int low = std::max(board[a].PosY, board[b].PosY);
+      // Copies of the packed fields: std::max takes references.
+      const int low = std::max(+board[a].PosY, +board[b].PosY);
       if (best && (value < best->Score || (value == best->Score && low < bestLow))) continue;
       if (best && value == best->Score && low == bestLow) {
         // One more equal candidate: it takes the place with chance 1/ties,
