@@ -152,6 +152,8 @@ class TZumbrelGameForm {
   };
   DrawPos AdvanceSwap(int a);
   void DrawTimeBar(platform::Picture& frame, int length, const platform::Picture& fill);
+  // The bar's visible length for the time left (0 without a time limit).
+  int TimeBarLength() const;
   // The board's cells and nets without objects (transitions, pause), column
   // by column, with one fade for all.
   void DrawCellsAndNets(platform::Picture& frame, uint8_t fade);

@@ -28,8 +28,7 @@ void TZumbrelGameForm::ShuffleTimTimer() {
                  static_cast<uint8_t>(ShuffleFade(pos, q, r)), frame);
     if (const Picture* lock = locks[LockStrength(cell.Code)]) DrawMasked(*lock, Pics.LockM, x, y, 0, frame);
   }
-  const int length = G.TimeLimit == 0 ? 0 : static_cast<int>(std::nearbyint(329 * G.TimeLeft / G.TimeLimit));
-  DrawTimeBar(frame, length, Pics.TimPictures[2]);
+  DrawTimeBar(frame, TimeBarLength(), Pics.TimPictures[2]);
   DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
   // A shuffle runs only while no dialog is open: the panel stays above the frame.
   DrawMasked(Pics.Dlg, Pics.DlgM, 185, static_cast<int>(std::nearbyint(G.DialogPos / 15 - 320)), 0, frame);

@@ -20,19 +20,8 @@ using platform::Picture;
 namespace {
 
 constexpr int KeySpace = 32, KeyEscape = 27, KeyP = 80;
-constexpr int TimeBarWidth = 329;
 
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-// The visible length of the time bar for the time left. A level without a
-// limit, or a damaged clock, shows an empty bar rather than a wild one.
-int TimeBarLength(const GameState& g) {
-  if (g.TimeLimit == 0) return 0;
-  const double share = TimeBarWidth * g.TimeLeft / g.TimeLimit;
-  if (!(share > 0)) return 0;
-  if (share >= TimeBarWidth) return TimeBarWidth;
-  return RoundEven(share);
-}
 
 // Stops the game and slides the menu in. The button and the keys also stop
 // the low-time alarm; a pause the player did not ask for lets it play out.
@@ -78,7 +67,7 @@ void TZumbrelGameForm::GameMenuTimTimer() {
           [this](Picture& frame) {
             DrawCellsAndNets(frame, 0);
             // The normal fill: a paused clock does not blink.
-            DrawTimeBar(frame, TimeBarLength(G), Pics.TimPictures[2]);
+            DrawTimeBar(frame, TimeBarLength(), Pics.TimPictures[2]);
             DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
           },
           [this] { DrawScoreAndLives(); },

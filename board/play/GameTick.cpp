@@ -159,9 +159,7 @@ void TZumbrelGameForm::GameTimTimer() {
   const bool settled = ::LevelCleared(G.Board) || G.FormTag == 1 || G.TimeLeft <= 0;
 
   // Time bar, extra time, blink clock and warnings.
-  int length = 0;
-  if (G.TimeLimit > 0) length = Pixel(std::clamp(TimeBarWidth * G.TimeLeft / G.TimeLimit, -1.0, 1000.0));
-  DrawTimeBar(frame, length, G.TimeBlinkClock < 500 ? Pics.TimPictures[2] : Pics.TimPictures[4]);
+  DrawTimeBar(frame, TimeBarLength(), G.TimeBlinkClock < 500 ? Pics.TimPictures[2] : Pics.TimPictures[4]);
   if (G.TimeBonusClock != 0) {
     const double t = G.TimeBonusClock;
     if (t <= 1000) {
@@ -221,6 +219,13 @@ void TZumbrelGameForm::GameTimTimer() {
 }
 
 // --- time bar, score and lives ---------------------------------------------------
+
+int TZumbrelGameForm::TimeBarLength() const {
+  // DrawTimeBar shows nothing at 0 or less and all of it at full width or
+  // more, so a damaged clock is held to a small range either side.
+  if (G.TimeLimit == 0) return 0;
+  return Pixel(std::clamp(TimeBarWidth * G.TimeLeft / G.TimeLimit, -1.0, 1000.0));
+}
 
 void TZumbrelGameForm::DrawTimeBar(Picture& frame, int length, const Picture& fill) {
   if (frame.Empty()) return;  // a frame that is not drawn (the level simulator)
