@@ -1,5 +1,6 @@
 // zumbrel-gen: writes every data file of the game's installation (pictures
-// with their masks, backgrounds, cursors, sounds, help animations, levels).
+// with their masks, backgrounds, cursors, sounds, levels). The help
+// animations are filmed from the game afterwards by zumbrel-record.
 //
 // Everything is drawn or synthesised here, deterministically: fixed seeds, no
 // clock, so two runs write the same bytes.
@@ -144,8 +145,7 @@ constexpr int kPackBase = 50, kPackPiece = 25;
 // --- 4. The generator's parts -------------------------------------------------
 
 // Everything drawn, kept in memory because parts reuse each other's
-// pictures: the help animations show the real cells, nets and objects, the
-// tool cursors are the tool icons, and the dialogs' controls pictures are cut
+// pictures: the tool cursors are the tool icons, and the dialogs' controls pictures are cut
 // from the panel standing over the menu background.
 struct Art {
   Sprite Cell[3];  // no dark layer, one, two: shared mask CellM
@@ -177,12 +177,10 @@ void WriteDialogControls(const Art& art, const std::filesystem::path& dir);
 
 void WriteArt(const Art& art, const std::filesystem::path& dir);
 void WriteCursors(const Art& art, const std::filesystem::path& dir);
-// cursors.cpp: the arrow and the pointing hand as sprites (the help
-// animations show the hand too).
+// cursors.cpp: the arrow and the pointing hand as sprites.
 Sprite ArrowPointer();
 Sprite HandPointer();
 void WriteSounds(const std::filesystem::path& dir);
-void WriteAnimations(const Art& art, const std::filesystem::path& dir);
 // The level sources are read from levelDir (one text file per pack).
 void WriteLevels(const std::filesystem::path& levelDir, const std::filesystem::path& dir);
 

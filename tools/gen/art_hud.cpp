@@ -65,7 +65,7 @@ void Bomb(cairo_t* cr) {
   SetColour(cr, Hex(0x505860));
   cairo_fill(cr);
   cairo_arc(cr, 14, 19, 11, 0, 2 * kPi);
-  GlossyFill(cr, Hex(0x30363E), 14, 19, 11);
+  GlossyFill(cr, Hex(0x3A4452), 14, 19, 11);
   Highlight(cr, 10, 14.5, 3.6, 2.4, 0.8);
   StarPath(cr, 27.2, 5.2, 4.2, 1.6, 6, 0.2);
   SetColour(cr, Hex(0xFFB020));
@@ -76,8 +76,25 @@ void Bomb(cairo_t* cr) {
 }
 
 void Clock(cairo_t* cr) {
-  cairo_arc(cr, 15.5, 16.5, 13.5, 0, 2 * kPi);
-  GlossyFill(cr, Hex(0x2FA84A), 15.5, 16.5, 13.5);
+  // A stopwatch: the winding crown on top and a pusher at the side.
+  RoundRectPath(cr, 12.5, 0.8, 6, 3.4, 1.2);
+  RoundRectPath(cr, 14, 3, 3, 2.5, 0.6);
+  cairo_save(cr);
+  cairo_translate(cr, 15.5, 16.5);
+  cairo_rotate(cr, -kPi / 4);
+  RoundRectPath(cr, -2, -17, 4, 4, 1);
+  cairo_restore(cr);
+  cairo_pattern_t* crown = cairo_pattern_create_linear(0, 0, 0, 6);
+  AddStop(crown, 0, Hex(0xD8E0E8));
+  AddStop(crown, 1, Hex(0x6A7888));
+  cairo_set_source(cr, crown);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(crown);
+  SetColour(cr, Hex(0x25302A));
+  cairo_set_line_width(cr, 0.9);
+  cairo_stroke(cr);
+  cairo_arc(cr, 15.5, 17.0, 13.2, 0, 2 * kPi);
+  GlossyFill(cr, Hex(0x2FA84A), 15.5, 17.0, 13.2);
   cairo_arc(cr, 15.5, 16.5, 10.2, 0, 2 * kPi);
   cairo_pattern_t* face = cairo_pattern_create_radial(13, 13, 1, 15.5, 16.5, 10.5);
   AddStop(face, 0, Hex(0xFFFFFF));
@@ -240,13 +257,15 @@ Sprite MakeTimTrough() {
   });
 }
 
-// The fill: honey flowing in the normal picture, glowing red in the warning.
+// The fill: honey in the normal picture; in the warning picture, which
+// alternates with it every half second when time runs short, hazard stripes
+// of red and orange that read as an alarm at a glance.
 Sprite MakeTimFill(bool warning) {
   return RenderSprite(kTimeBarW, kTimeBarH, [warning](cairo_t* cr) {
     BarPath(cr, 2);
-    const Rgb top = warning ? Hex(0xFF8A70) : Hex(0xFFE680);
-    const Rgb mid = warning ? Hex(0xE02010) : Hex(0xF0A810);
-    const Rgb low = warning ? Hex(0x801008) : Hex(0xB86A08);
+    const Rgb top = warning ? Hex(0xFF7A5A) : Hex(0xFFEA8A);
+    const Rgb mid = warning ? Hex(0xE41C10) : Hex(0xF4B21A);
+    const Rgb low = warning ? Hex(0x8A0C06) : Hex(0xB86A08);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, kTimeBarH - 2);
     AddStop(p, 0, top);
     AddStop(p, 0.45, mid);
@@ -255,16 +274,26 @@ Sprite MakeTimFill(bool warning) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-    // Slanted stripes that read as movement.
-    for (double x = -20; x < kTimeBarW + 20; x += 14) {
+    const double period = warning ? 16 : 14, band = warning ? 8 : 7;
+    for (double x = -24; x < kTimeBarW + 24; x += period) {
       cairo_move_to(cr, x, kTimeBarH);
-      cairo_line_to(cr, x + 7, kTimeBarH);
-      cairo_line_to(cr, x + 17, 0);
+      cairo_line_to(cr, x + band, kTimeBarH);
+      cairo_line_to(cr, x + band + 10, 0);
       cairo_line_to(cr, x + 10, 0);
       cairo_close_path(cr);
     }
-    SetColour(cr, {1, 1, 1}, 0.13);
-    cairo_fill(cr);
+    if (warning) {
+      cairo_pattern_t* q = cairo_pattern_create_linear(0, 2, 0, kTimeBarH - 2);
+      AddStop(q, 0, Hex(0xFFE070));
+      AddStop(q, 0.5, Hex(0xFF9A10));
+      AddStop(q, 1, Hex(0xB04A04));
+      cairo_set_source(cr, q);
+      cairo_fill(cr);
+      cairo_pattern_destroy(q);
+    } else {
+      SetColour(cr, {1, 1, 1}, 0.16);
+      cairo_fill(cr);
+    }
   });
 }
 
@@ -343,60 +372,133 @@ Sprite MakeBox() {
 }
 
 // --- level-pack badge: base 50 x 50, four 25 x 25 quarter pieces ---------------------
-// Piece 2 is the top-left quarter, 1 the top-right, 4 the bottom-left, 3 the
-// bottom-right. Each piece is a quarter of the honey disc that fills the base.
+// The four pieces assemble into one flower on the medallion: eight petals, two
+// in each quarter, around a honey centre. Piece 2 is the top-left quarter,
+// 1 the top-right, 4 the bottom-left, 3 the bottom-right. The base shows the
+// flower's hollow outline, so a pack with missing pieces reads as a picture
+// still to be completed. Locked packs are greyed by the game: the petals
+// differ in brightness as well as hue so that the grey copy stays legible.
 
-constexpr double kBadgeC = kPackBase / 2.0, kDiscR = 19.5;
+constexpr double kBadgeC = kPackBase / 2.0;
+constexpr double kPetalIn = 6.0, kPetalOut = 21.6, kPetalHalfW = 5.9, kCentreR = 8.2;
+
+// The petal at angle a (radians, clockwise from the right) of the flower
+// centred on (cx, cy).
+void PetalPath(cairo_t* cr, double cx, double cy, double a) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, a);
+  const double mid = (kPetalIn + kPetalOut) * 0.55;
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, kPetalIn, 0);
+  cairo_curve_to(cr, kPetalIn + 3, -kPetalHalfW, mid - 2, -kPetalHalfW * 1.15, mid + 2, -kPetalHalfW);
+  cairo_curve_to(cr, kPetalOut - 2.5, -kPetalHalfW * 0.85, kPetalOut, -2.2, kPetalOut, 0);
+  cairo_curve_to(cr, kPetalOut, 2.2, kPetalOut - 2.5, kPetalHalfW * 0.85, mid + 2, kPetalHalfW);
+  cairo_curve_to(cr, mid - 2, kPetalHalfW * 1.15, kPetalIn + 3, kPetalHalfW, kPetalIn, 0);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+// Petal angles: 22.5 and 67.5 degrees from the start of each quarter, so no
+// petal crosses a seam.
+double PetalAngle(int quarterFrom, int k) { return quarterFrom * kPi / 2 + (k == 0 ? kPi / 8 : 3 * kPi / 8); }
 
 Sprite MakePackBase() {
   return RenderSprite(kPackBase, kPackBase, [](cairo_t* cr) {
-    HexAround(cr, kBadgeC, kBadgeC, 24.5);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kPackBase);
-    AddStop(p, 0, Hex(0xFFE8A0));
-    AddStop(p, 1, Hex(0xB87820));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetColour(cr, Hex(0x4A2806));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    cairo_arc(cr, kBadgeC, kBadgeC, kDiscR + 1, 0, 2 * kPi);
-    cairo_pattern_t* q = cairo_pattern_create_radial(kBadgeC, kBadgeC - 4, 3, kBadgeC, kBadgeC, kDiscR);
-    AddStop(q, 0, Hex(0x6A4420));
-    AddStop(q, 1, Hex(0x2E1A08));
-    cairo_set_source(cr, q);
+    const double c = kBadgeC;
+    // A drop shadow, then the golden medallion with a bevelled rim.
+    cairo_arc(cr, c + 0.6, c + 1.2, 24.2, 0, 2 * kPi);
+    SetColour(cr, {0, 0, 0}, 0.35);
     cairo_fill(cr);
-    cairo_pattern_destroy(q);
-    // Dividers between the quarters.
-    cairo_move_to(cr, kBadgeC, kBadgeC - kDiscR);
-    cairo_line_to(cr, kBadgeC, kBadgeC + kDiscR);
-    cairo_move_to(cr, kBadgeC - kDiscR, kBadgeC);
-    cairo_line_to(cr, kBadgeC + kDiscR, kBadgeC);
-    SetColour(cr, Hex(0xC89040), 0.8);
+    cairo_arc(cr, c, c, 24.0, 0, 2 * kPi);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, 1, 0, kPackBase - 1);
+    AddStop(rim, 0, Hex(0xFFF2B8));
+    AddStop(rim, 0.5, Hex(0xE9AE38));
+    AddStop(rim, 1, Hex(0x8E5210));
+    cairo_set_source(cr, rim);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(rim);
+    SetColour(cr, Hex(0x3E2204));
     cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // The dish the flower lies in: warm amber, shaded from the top as if
+    // sunk into the medallion.
+    cairo_arc(cr, c, c, 21.2, 0, 2 * kPi);
+    cairo_pattern_t* dish = cairo_pattern_create_linear(0, c - 21, 0, c + 21);
+    AddStop(dish, 0, Hex(0x4A2608));
+    AddStop(dish, 0.5, Hex(0x7A4812));
+    AddStop(dish, 1, Hex(0xA86A22));
+    cairo_set_source(cr, dish);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(dish);
+    SetColour(cr, Hex(0x3E2204));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    // The hollow outline of the flower still to be gathered.
+    for (int q = 0; q < 4; ++q)
+      for (int k = 0; k < 2; ++k) PetalPath(cr, c, c, PetalAngle(q, k));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c, c, kCentreR, 0, 2 * kPi);
+    SetColour(cr, Hex(0x2A1404), 0.4);
+    cairo_fill_preserve(cr);
+    SetColour(cr, Hex(0xF8D088), 0.55);
+    cairo_set_line_width(cr, 0.9);
     cairo_stroke(cr);
   });
 }
 
-// quarter: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
-Sprite MakePackPiece(int quarter, Rgb colour) {
+// quarter: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right; the piece
+// is that quarter of the flower, drawn in the badge's coordinates.
+Sprite MakePackPiece(int quarter, Rgb petal) {
   return RenderSprite(kPackPiece, kPackPiece, [=](cairo_t* cr) {
-    // The badge's centre in the piece, the direction away from it, and the
-    // quarter's arc (angles clockwise from the right, y pointing down).
-    const double cx = (quarter % 2 == 0) ? kPackPiece : 0;
-    const double cy = (quarter < 2) ? kPackPiece : 0;
-    const double sx = (quarter % 2 == 0) ? -1 : 1, sy = (quarter < 2) ? -1 : 1;
-    const double from[4] = {kPi, 1.5 * kPi, 0.5 * kPi, 0};
-    const double gap = 1.3;
-    cairo_move_to(cr, cx + sx * gap, cy + sy * gap);
-    cairo_arc(cr, cx, cy, kDiscR - 0.5, from[quarter] + 0.07, from[quarter] + kPi / 2 - 0.07);
-    cairo_close_path(cr);
-    GlossyFill(cr, colour, cx + sx * 8, cy + sy * 8, 14);
-    // A little honeycomb cell as the emblem of the quarter.
-    HexAround(cr, cx + sx * 9.5, cy + sy * 9.5, 4.2);
-    SetColour(cr, Lighter(colour, 0.75), 0.9);
-    cairo_set_line_width(cr, 1.3);
+    const double ox = (quarter % 2) * kPackPiece, oy = (quarter / 2) * kPackPiece;
+    cairo_translate(cr, -ox, -oy);
+    const double c = kBadgeC;
+    // Quarter's first angle (clockwise from the right, y down).
+    const int from[4] = {2, 3, 1, 0};
+    for (int k = 0; k < 2; ++k) {
+      const double a = PetalAngle(from[quarter], k);
+      const double px = c + 13 * std::cos(a), py = c + 13 * std::sin(a);
+      PetalPath(cr, c, c, a);
+      cairo_pattern_t* g = cairo_pattern_create_radial(c, c, kPetalIn, c, c, kPetalOut + 1);
+      AddStop(g, 0, Darker(petal, 0.35));
+      AddStop(g, 0.45, petal);
+      AddStop(g, 1, Lighter(petal, 0.35));
+      cairo_set_source(cr, g);
+      cairo_fill_preserve(cr);
+      cairo_pattern_destroy(g);
+      SetColour(cr, Darker(petal, 0.62));
+      cairo_set_line_width(cr, 1.0);
+      cairo_stroke(cr);
+      // A soft sheen along the petal.
+      cairo_save(cr);
+      cairo_translate(cr, px, py);
+      cairo_rotate(cr, a);
+      cairo_scale(cr, 5.0, 1.6);
+      cairo_arc(cr, 0.25, -0.9, 1, 0, 2 * kPi);
+      cairo_restore(cr);
+      SetColour(cr, {1, 1, 1}, 0.45);
+      cairo_fill(cr);
+    }
+    // The quarter of the honey centre, with seeds in a spiral.
+    cairo_arc(cr, c, c, kCentreR, 0, 2 * kPi);
+    cairo_pattern_t* h = cairo_pattern_create_radial(c - 2.5, c - 3, 0.5, c, c, kCentreR);
+    AddStop(h, 0, Hex(0xFFE890));
+    AddStop(h, 0.5, Hex(0xF0A818));
+    AddStop(h, 1, Hex(0x9A5208));
+    cairo_set_source(cr, h);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(h);
+    SetColour(cr, Hex(0x4A2604));
+    cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
+    for (int i = 1; i < 14; ++i) {
+      const double r = 1.6 * std::sqrt(i), a = i * 2.39996;
+      cairo_arc(cr, c + r * std::cos(a), c + r * std::sin(a), 0.55, 0, 2 * kPi);
+      cairo_close_path(cr);
+    }
+    SetColour(cr, Hex(0x6A3404), 0.7);
+    cairo_fill(cr);
   });
 }
 
@@ -410,10 +512,12 @@ void DrawHud(Art& art) {
   art.Tim[2] = MakeTimFrame();
   art.TimAlt = MakeTimFill(true).Pic;
   art.Box = MakeBox();
-  art.Pack[0] = MakePackPiece(1, Hex(0xF0B020));  // top right
-  art.Pack[1] = MakePackPiece(0, Hex(0xE0362B));  // top left
-  art.Pack[2] = MakePackPiece(3, Hex(0x2A7AE8));  // bottom right
-  art.Pack[3] = MakePackPiece(2, Hex(0x30B040));  // bottom left
+  // Petal colours of very different brightness, so the grey copies of
+  // locked packs still show four distinct quarters.
+  art.Pack[0] = MakePackPiece(1, Hex(0xFFD21E));  // top right: sunny yellow
+  art.Pack[1] = MakePackPiece(0, Hex(0xE8303A));  // top left: poppy red
+  art.Pack[2] = MakePackPiece(3, Hex(0x3A7CF0));  // bottom right: cornflower blue
+  art.Pack[3] = MakePackPiece(2, Hex(0xFF9A3C));  // bottom left: apricot
   art.Pack[4] = MakePackBase();
 }
 

@@ -1,6 +1,9 @@
 // The five cursors, 32 x 32 with straight alpha: the game's arrow (hot spot at
 // its tip), the pointing hand (at the fingertip) and the three power tools in
 // hand (at the middle of the tool, where it strikes).
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/ImageFiles.h"
 #include "tools/gen/Gen.h"
 
@@ -22,6 +25,71 @@ platform::CursorImage FromSprite(const Sprite& s, int hotX, int hotY) {
       c.Rgba.insert(c.Rgba.end(), {p.R, p.G, p.B, s.Mask.Pixel(x, y).R});
     }
   return c;
+}
+
+// A power tool in hand: the tool icon shrunk a little and ringed with a white
+// halo and a soft shadow, so that even the dark bomb reads over the dark
+// board and the honey background alike.
+Sprite ToolInHand(const Sprite& icon, double scale) {
+  // The icon as a premultiplied Cairo surface.
+  cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, icon.Width(), icon.Height());
+  cairo_surface_flush(src);
+  unsigned char* data = cairo_image_surface_get_data(src);
+  const int stride = cairo_image_surface_get_stride(src);
+  for (int y = 0; y < icon.Height(); ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < icon.Width(); ++x) {
+      const platform::Color c = icon.Pic.Pixel(x, y);
+      const uint32_t a = icon.Mask.Pixel(x, y).R;
+      auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+      row[x] = (a << 24) | (pm(c.R) << 16) | (pm(c.G) << 8) | pm(c.B);
+    }
+  }
+  cairo_surface_mark_dirty(src);
+  Sprite shrunk = RenderSprite(kSize, kSize, [&](cairo_t* cr) {
+    const double off = (kSize - icon.Width() * scale) / 2;
+    cairo_translate(cr, off, off);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_paint(cr);
+  });
+  cairo_surface_destroy(src);
+  // Grow the coverage by one pixel for the halo.
+  auto alpha = [&](int x, int y) {
+    return (x < 0 || y < 0 || x >= kSize || y >= kSize) ? 0 : shrunk.Mask.Pixel(x, y).R;
+  };
+  Sprite out;
+  out.Pic.SetSize(kSize, kSize);
+  out.Mask.SetSize(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      int halo = 0, shadow = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int w = (dx == 0 || dy == 0) ? 255 : 200;  // rounder corners
+          halo = std::max(halo, alpha(x + dx, y + dy) * w / 255);
+          shadow = std::max(shadow, alpha(x + dx - 1, y + dy - 1) * w / 255);
+        }
+      // Shadow under the halo under the icon, blended as straight colour.
+      const double as = shadow / 255.0 * 0.4, ah = halo / 255.0, ai = alpha(x, y) / 255.0;
+      double r = 0, g = 0, b = 0, a = as;
+      auto over = [&](double cr_, double cg, double cb, double ca) {
+        const double na = ca + a * (1 - ca);
+        if (na <= 0) return;
+        r = (cr_ * ca + r * a * (1 - ca)) / na;
+        g = (cg * ca + g * a * (1 - ca)) / na;
+        b = (cb * ca + b * a * (1 - ca)) / na;
+        a = na;
+      };
+      over(255, 250, 235, ah);
+      const platform::Color c = shrunk.Pic.Pixel(x, y);
+      over(c.R, c.G, c.B, ai);
+      auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(v + 0.5, 0.0, 255.0)); };
+      out.Pic.SetPixel(x, y, {byte(r), byte(g), byte(b)});
+      const uint8_t m = byte(a * 255);
+      out.Mask.SetPixel(x, y, {m, m, m});
+    }
+  return out;
 }
 
 }  // namespace
@@ -108,9 +176,12 @@ void WriteCursors(const Art& art, const std::filesystem::path& dir) {
   };
   save(FromSprite(ArrowPointer(), 1, 1), "def.cur");
   save(FromSprite(HandPointer(), 12, 1), "hand.cur");
-  save(FromSprite(art.Tool[0], 15, 16), "trash.cur");
-  save(FromSprite(art.Tool[1], 14, 19), "bomb.cur");
-  save(FromSprite(art.Tool[3], 15, 18), "fire.cur");
+  // The tools strike where their middle is: the hot spot sits there, on
+  // the shrunk icon (scale 0.84 about the cursor's centre).
+  auto spot = [](double v) { return static_cast<int>(16 + (v - 16) * 0.84 + 0.5); };
+  save(FromSprite(ToolInHand(art.Tool[0], 0.84), spot(15.5), spot(18)), "trash.cur");
+  save(FromSprite(ToolInHand(art.Tool[1], 0.84), spot(14), spot(19)), "bomb.cur");
+  save(FromSprite(ToolInHand(art.Tool[3], 0.84), spot(15.5), spot(20)), "fire.cur");
 }
 
 }  // namespace gen

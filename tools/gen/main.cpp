@@ -1,7 +1,9 @@
 // zumbrel-gen OUTDIR [LEVELDIR]
 //
 // Writes the game's whole installation data into OUTDIR: pictures and masks,
-// backgrounds, cursors, sounds, help animations and the 100 level files.
+// backgrounds, cursors, sounds, the 100 level files and a contact sheet of
+// every picture (contact-sheet.png). The help animations are filmed by
+// zumbrel-record afterwards.
 // LEVELDIR holds the level sources (pack-001.txt ...); by default the levels
 // folder beside this source file.
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "platform/ImageFiles.h"
 #include "tools/gen/Gen.h"
+#include "tools/gen/contact.h"
 
 namespace gen {
 namespace {
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
     gen::WriteArt(art, out);
     gen::WriteCursors(art, out);
     gen::WriteSounds(out);
-    gen::WriteAnimations(art, out);
+    gen::WriteContactSheet(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zumbrel-gen: %s\n", e.what());
     return 1;

@@ -1,0 +1,111 @@
+# The tour of the screens for zumbrel-headless, run in a copy of the game
+# folder prepared by files.py (no player register yet, ZED's profile with
+# seven open packs, the levels 001-0 ... 032-0). Shots land in the current
+# folder.
+wait 1500
+shot players-dialog.png
+type ZED
+key 13
+wait 1300
+shot main-menu.png
+
+click 104 124         # Options
+wait 1200
+shot options.png
+click 320 260         # Close
+wait 1200
+
+click 104 188         # How to play
+wait 2000
+shot how-to-play.png
+click 64 442          # Back
+wait 300
+
+click 104 60          # Start Game
+wait 600
+move 175 140          # over pack 16, open thanks to the profile
+shot pack-screen.png
+
+# Pack 1, theme 1: the start transition, play with a selection and a hover,
+# then the pause menu and "Save && Exit".
+click 105 105
+wait 450
+shot level-start.png
+wait 7500
+click 237 372         # select cell (6, 9): a bottom cell, never falling
+move 237 336          # hover over its neighbour (6, 8)
+wait 100
+shot play-theme-1.png
+click 572 36          # Menu
+wait 1200
+shot pause.png
+click 320 174         # Save && Exit
+wait 2000
+
+# Pack 1 again: the saved game is offered. Cancel leads back to the packs.
+click 104 60
+wait 300
+click 105 105
+wait 1200
+shot continue-dialog.png
+click 320 246         # Cancel
+wait 1200
+
+# Pack 2, theme 2 (chosen on the pack screen the dialog returned to).
+click 105 175
+wait 7500
+click 237 372
+move 237 336
+wait 100
+shot play-theme-2.png
+key 27                # Esc pauses
+wait 1200
+click 320 246         # Exit
+wait 2000
+
+# Pack 4, theme 3.
+click 104 60
+wait 300
+click 105 245
+wait 7500
+click 237 372
+move 237 336
+wait 100
+shot play-theme-3.png
+click 572 36
+wait 1200
+click 320 246
+wait 2000
+
+# Pack 8, theme 4.
+click 104 60
+wait 300
+click 105 315
+wait 7500
+click 237 372
+move 237 336
+wait 100
+shot play-theme-4.png
+click 572 36
+wait 1200
+click 320 246
+wait 2000
+
+# Pack 16: played to rest and saved; the script then takes every move off
+# its board (files.py no-moves) before shuffle.zs continues it.
+click 104 60
+wait 300
+click 175 140
+wait 2500
+click 572 36
+wait 1200
+click 320 174         # Save && Exit
+wait 2000
+
+# Pack 32: nothing to break, "Good Job!" once the objects are in.
+click 104 60
+wait 300
+click 175 210
+wait 6500
+shot level-end.png
+close
