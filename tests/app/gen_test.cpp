@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +65,32 @@ TEST(GeneratedData, PicturesLoadAndTheirMasksCoverThem) {
     EXPECT_TRUE(grey) << mask << " must be grey";
     EXPECT_TRUE(someOpaque) << mask << " shows nothing fully";
   }
+}
+
+// Objects are drawn at the cell corner + (9, 6), so a 24 x 24 picture sits in
+// the middle of the hexagon. Opacity on its outer pixels would be cut-off
+// antialiasing (a hard edge next to the neighbouring cell); a small object
+// would be hard to read.
+TEST(GeneratedData, ObjectsFillTheirBoxWithoutTouchingItsEdge) {
+  for (int t = 1; t <= 4; ++t)
+    for (int s = 1; s <= 5; ++s) {
+      const std::string name = "Obj" + std::to_string(t) + std::to_string(s) + "M.bmp";
+      SCOPED_TRACE(name);
+      const platform::Picture m = platform::LoadBmp((kGameDir / name).string());
+      ASSERT_EQ(m.Width(), 24);
+      ASSERT_EQ(m.Height(), 24);
+      int left = 24, right = -1, top = 24, bottom = -1, edge = 0;
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+          if (m.Pixel(x, y).R < 128) continue;
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+      for (int i = 0; i < 24; ++i)
+        edge += (m.Pixel(i, 0).R != 0) + (m.Pixel(i, 23).R != 0) + (m.Pixel(0, i).R != 0) + (m.Pixel(23, i).R != 0);
+      EXPECT_EQ(edge, 0);
+      EXPECT_GE(std::max(right - left, bottom - top) + 1, 18) << "the object is too small to read";
+    }
 }
 
 // The controls pictures are plain-copied over the open panel (at 185, 13)
