@@ -2,31 +2,17 @@
 // players dialog.
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "app/ZumbrelGameForm.h"
+#include "board/PlayerFiles.h"
 #include "platform/Errors.h"
 
 namespace {
-
-// A name becomes part of a file name in the game folder: it must not reach
-// outside it or be something a file system refuses.
-bool ValidPlayerName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (unsigned char ch : name)
-    if (ch < 32 || ch == 127 || std::strchr("/\\:*?\"<>|", ch)) return false;
-  return true;
-}
 
 bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::toupper(x) == std::toupper(y);
          });
-}
-
-template <class T>
-void Put(std::string& out, T v) {
-  for (size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<char>((static_cast<uint64_t>(v) >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
@@ -36,25 +22,12 @@ void TZumbrelGameForm::LoadRegister() {
   Players.ItemIndex = -1;
   const std::string path = GameDir + "Players.dat";
   if (!platform::FileExists(path)) return;
-  const std::string text = platform::ReadWholeFile(path);
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    // A name that could reach outside the game folder never becomes a file name.
-    if (ValidPlayerName(line)) Players.Items.push_back(line);
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  // A name that could reach outside the game folder never becomes a file name.
+  Players.Items = ParseRegister(platform::ReadWholeFile(path));
   if (!Players.Items.empty()) Players.ItemIndex = 0;
 }
 
-void TZumbrelGameForm::SaveRegister() {
-  std::string text;
-  for (const std::string& name : Players.Items) text += name + "\r\n";
-  platform::WriteWholeFile(GameDir + "Players.dat", text);
-}
+void TZumbrelGameForm::SaveRegister() { platform::WriteWholeFile(GameDir + "Players.dat", EncodeRegister(Players.Items)); }
 
 void TZumbrelGameForm::SetVolumeAll(int percent) {
   for (auto* p : {&StarSound, &ToolSound, &BombSound, &UnLockSound, &CrackSound, &ClickSound, &NoMatchSound,
@@ -66,34 +39,18 @@ void TZumbrelGameForm::LoadProfile() {
   if (G.PlayerName.empty()) return;
   const std::string path = GameDir + G.PlayerName + "Profile.dat";
   if (platform::FileExists(path)) {
-    const std::string d = platform::ReadWholeFile(path);
-    // A short profile is read as far as it goes; the fields beyond keep their
-    // values, and a missing volume byte counts as 0.
-    auto u8 = [&](size_t at, auto& field) {
-      if (at < d.size()) field = static_cast<uint8_t>(d[at]);
-    };
-    auto u16 = [&](size_t at, uint16_t& field) {
-      if (at + 2 <= d.size()) field = static_cast<uint16_t>(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8);
-    };
-    u16(0, G.TrashCharge);
-    u16(2, G.BombCharge);
-    u16(4, G.TimeCharge);
-    u16(6, G.FireCharge);
-    if (12 <= d.size())
-      G.ShownScore = static_cast<int32_t>(uint32_t(uint8_t(d[8])) | uint32_t(uint8_t(d[9])) << 8 |
-                                          uint32_t(uint8_t(d[10])) << 16 | uint32_t(uint8_t(d[11])) << 24);
+    // What a short profile leaves out keeps the values in memory.
+    ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, G.ShownScore,
+                  G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen, 0};
+    DecodeProfile(platform::ReadWholeFile(path), p);
+    G.TrashCharge = p.TrashCharge, G.BombCharge = p.BombCharge, G.TimeCharge = p.TimeCharge,
+    G.FireCharge = p.FireCharge;
+    G.ShownScore = p.Score;
     ScoreTim.Tag = G.ShownScore;
-    u8(12, G.Lives);
-    u16(13, G.UnlockedPacks);
-    u16(15, G.CompletedPacks);
-    uint8_t full = G.FullScreen ? 1 : 0;
-    u8(17, full);
-    G.FullScreen = full != 0;
-    uint8_t volume = 0;
-    u8(18, volume);
-    // The charges are gauges of 0..100; anything above is a damaged file.
-    for (uint16_t* c : {&G.TrashCharge, &G.BombCharge, &G.TimeCharge, &G.FireCharge}) *c = std::min<uint16_t>(*c, 100);
-    SetVolumeAll(std::min<int>(volume, 100));
+    G.Lives = p.Lives;
+    G.UnlockedPacks = p.UnlockedPacks, G.CompletedPacks = p.CompletedPacks;
+    G.FullScreen = p.FullScreen;
+    SetVolumeAll(p.Volume);
     ApplyFullScreen();
   } else {
     G.TrashCharge = G.BombCharge = G.TimeCharge = G.FireCharge = 0;
@@ -109,18 +66,10 @@ void TZumbrelGameForm::LoadProfile() {
 void TZumbrelGameForm::SaveProfile() {
   if (G.PlayerName.empty()) return;
   G.ShownScore = ScoreTim.Tag;
-  std::string d;
-  Put<uint16_t>(d, G.TrashCharge);
-  Put<uint16_t>(d, G.BombCharge);
-  Put<uint16_t>(d, G.TimeCharge);
-  Put<uint16_t>(d, G.FireCharge);
-  Put<uint32_t>(d, static_cast<uint32_t>(ScoreTim.Tag));
-  Put<uint8_t>(d, G.Lives);
-  Put<uint16_t>(d, G.UnlockedPacks);
-  Put<uint16_t>(d, G.CompletedPacks);
-  Put<uint8_t>(d, G.FullScreen ? 1 : 0);
-  Put<uint8_t>(d, static_cast<uint8_t>(StarSound->Volume()));
-  platform::WriteWholeFile(GameDir + G.PlayerName + "Profile.dat", d);
+  const ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, ScoreTim.Tag,
+                      G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen,
+                      static_cast<uint8_t>(StarSound->Volume())};
+  platform::WriteWholeFile(GameDir + G.PlayerName + "Profile.dat", EncodeProfile(p));
 }
 
 void TZumbrelGameForm::OpenPlayersDialog() {
