@@ -268,8 +268,9 @@ void TZumbrelGameForm::FormDestroy() {
   for (platform::Timer* t : {&GameTim, &HintTim, &StartGameTim, &ShuffleTim, &ScoreTim, &HideTim, &GameMenuTim,
                              &MainMenuTim, &PacksTim, &PlayersTim, &OpsTim})
     t->SetEnabled(false);
-  // The profile is written even when that fails for one reason: the rest of
-  // the end still runs.
+  // The rest of the end runs whatever happens to the profile; a profile the
+  // folder refuses is reported at the very end, once the display is back in
+  // its desktop mode, and only if this run has not reported that file yet.
   platform::Guarded(Backend, [this] { SaveProfile(); });
   for (int n = 1; n <= 5; ++n) {
     if (HelpAnim[n].State == TBOAState::Reading) HelpAnim[n].Close();
@@ -279,4 +280,5 @@ void TZumbrelGameForm::FormDestroy() {
   Pics = Catalogue{};
   G.FullScreen = false;
   ApplyFullScreen();
+  ReportFailedWrites();
 }

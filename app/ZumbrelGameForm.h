@@ -19,6 +19,7 @@
 #include "gfx/Catalogue.h"
 #include "platform/Backend.h"
 #include "platform/Controls.h"
+#include "platform/Errors.h"
 #include "platform/MessageLoop.h"
 #include "platform/Sound.h"
 #include "platform/Timer.h"
@@ -121,11 +122,20 @@ class TZumbrelGameForm {
   void ApplicationEventsDeactivate();
   void MainMenuMusicDeactivate(platform::SoundPlayer& player);
 
+  // --- the files the game writes (menus/Players.cpp) ---
+  // The register, the profiles and the saved games go through Files: a write
+  // the folder refuses throws nothing, the game keeps everything in memory (a
+  // profile that was not written is read back from there in this run), and
+  // the handler shows the failures once its change is complete.
+  platform::FileWriter Files;
+  // Shows the failures of Files not shown yet, all in one error box.
+  void ReportFailedWrites();
+
   // --- players and profile (menus/Players.cpp) ---
   void LoadProfile();
-  void SaveProfile();
+  void SaveProfile();  // a failure is left in Files for the caller to report
   void LoadRegister();
-  void SaveRegister();
+  void SaveRegister();  // likewise
   void OpenPlayersDialog();
   void SetVolumeAll(int percent);
 
@@ -187,7 +197,7 @@ class TZumbrelGameForm {
 
   // --- saved games and the continue dialog (flow/SavedGame.cpp) ---
   std::string SavedGameFileName() const;  // GameDir + player + pack, e.g. ANNA016.dat
-  void SaveGame();
+  bool SaveGame();  // false when the file could not be written (left in Files)
   void LoadSavedGame();
   void CancelBtnClick(platform::Button& sender);
 

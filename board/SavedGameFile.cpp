@@ -84,12 +84,13 @@ void CheckCell(const TBoard& board, int i, const std::string& path) {
 
   // The partner of a swap is the index of a neighbouring cell plus one.
   if (c.SwapPartner != 0) {
-    const int partner = c.SwapPartner - 1;
+    // Widened first: the field is a 32-bit int and the file may hold its lowest value.
+    const int64_t partner = int64_t{c.SwapPartner} - 1;
     if (partner < 0 || partner >= BoardCells || !AreAdjacent(c, board[partner]))
       Damaged(path,
               CellName(i) + " swaps with " +
                   (partner < 0 || partner >= BoardCells ? "no cell of the board (" + std::to_string(c.SwapPartner) + ")"
-                                                        : CellName(partner) + ", which is not its neighbour"));
+                                                        : CellName(static_cast<int>(partner)) + ", which is not its neighbour"));
   }
 }
 

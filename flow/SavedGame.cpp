@@ -7,10 +7,13 @@
 // that succeeded. A missing or damaged file, or a missing picture, shows the
 // error once and leaves the player on the pack screen with the file where it
 // was, so nothing is lost.
-#include <cerrno>
+//
+// In a folder the player cannot write, "Save && Exit" stays in the menu with
+// the game (menus/Pause.cpp), and a saved game that cannot be deleted is
+// still continued or replaced by a new game: the game the player chose
+// matters more than the file, which is then offered again next time. The
+// failure is shown once the choice has been carried out.
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
@@ -25,14 +28,6 @@ namespace {
 struct ObjectPictureFiles {
   Picture Sprite, Mask;
 };
-
-// Deletes the saved game; one that is already gone is no failure.
-void DeleteSavedGame(const std::string& path) {
-  errno = 0;
-  if (std::remove(path.c_str()) == 0) return;
-  const int err = errno;
-  if (err != ENOENT) throw platform::GameError("Cannot delete file \"" + path + "\". " + std::strerror(err) + ".");
-}
 
 // Where a saved game that cannot be continued leaves the player: the pack
 // screen, as it was before the dialog, with the menu music still playing.
@@ -56,18 +51,13 @@ void CarryOutContinueChoice(TZumbrelGameForm& f) {
       f.LoadSavedGame();
       // Only a level that really starts takes the music along.
       if (f.StartGameTim.Enabled()) ToGameMusic(f);
+      f.ReportFailedWrites();
       break;
     case 1:  // New Game
-      try {
-        DeleteSavedGame(f.SavedGameFileName());
-      } catch (const platform::GameError& e) {
-        // Starting afresh while the old game stays would offer it again.
-        f.Backend.ShowError(e.what());
-        BackToPackScreen(f);
-        break;
-      }
+      f.Files.Remove(f.SavedGameFileName());
       f.LoadLevel(0);
       if (f.StartGameTim.Enabled()) ToGameMusic(f);
+      f.ReportFailedWrites();
       break;
     default:  // Cancel: back on the pack screen, the saved game kept
       f.PacksTim.SetEnabled(true);
@@ -80,9 +70,9 @@ void CarryOutContinueChoice(TZumbrelGameForm& f) {
 
 std::string TZumbrelGameForm::SavedGameFileName() const { return GameDir + SavedGameName(G.PlayerName, G.CurrentPack); }
 
-// A file that cannot be written throws the error naming it, so that "Save &&
-// Exit" stops before it leaves the level; an older save stays whole.
-void TZumbrelGameForm::SaveGame() { platform::WriteWholeFile(SavedGameFileName(), EncodeSavedGame(G)); }
+// A file that cannot be written leaves its error in Files and "Save && Exit"
+// stops before it leaves the level; an older save stays whole.
+bool TZumbrelGameForm::SaveGame() { return Files.Write(SavedGameFileName(), EncodeSavedGame(G)); }
 
 void TZumbrelGameForm::LoadSavedGame() {
   try {
@@ -102,7 +92,7 @@ void TZumbrelGameForm::LoadSavedGame() {
     }
 
     // Continued once: the game is taken out of the file before it starts.
-    DeleteSavedGame(path);
+    Files.Remove(path);
 
     ApplySavedGame(G, saved);
     Pics.LevelBackground = std::move(background);

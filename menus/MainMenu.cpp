@@ -55,8 +55,15 @@ void TZumbrelGameForm::MainMenuTimTimer() {
   EndFrame();
 }
 
+namespace {
+// The main menu's buttons stay visible under the players and options dialogs
+// and act only once no dialog is there. A dialog just opened still stands at
+// 0 until its first tick, so its direction counts as well as its place.
+bool DialogGone(const GameState& g) { return g.DialogPos == 0 && g.DialogMove == 0; }
+}  // namespace
+
 void TZumbrelGameForm::SGBtnClick() {
-  if (G.DialogPos != 0) return;
+  if (!DialogGone(G)) return;
   for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = false;
   BckBtn.Visible = true;
   SetCaption("Select a", "level pack", 1000);
@@ -65,7 +72,7 @@ void TZumbrelGameForm::SGBtnClick() {
 }
 
 void TZumbrelGameForm::HlpBtnClick() {
-  if (G.DialogPos != 0) return;
+  if (!DialogGone(G)) return;
   for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = false;
   BckBtn.Visible = true;
   MainMenuTim.SetEnabled(false);
@@ -73,7 +80,7 @@ void TZumbrelGameForm::HlpBtnClick() {
 }
 
 void TZumbrelGameForm::ExtBtnClick() {
-  if (G.DialogPos != 0) return;
+  if (!DialogGone(G)) return;
   FormClose();
 }
 
@@ -90,8 +97,14 @@ void TZumbrelGameForm::MainMenuMouseMove(int x, int y) {
   G.PlayerLinkHot = MainMenuTim.Enabled() && x > 24 && x < 220 && y > 350 && y < 390;
 }
 
-bool TZumbrelGameForm::MainMenuMouseUp(platform::MouseButton b, int, int) {
+bool TZumbrelGameForm::MainMenuMouseUp(platform::MouseButton b, int x, int y) {
+  // The hot flag is only recomputed by moves over the form, and a button of
+  // the menu takes the moves while the pointer is on it: a click that leaves
+  // the menu from there keeps the flag set. The release itself must be on
+  // the link of a running menu.
   if (b != platform::MouseButton::Left || !G.PlayerLinkHot) return false;
+  MainMenuMouseMove(x, y);
+  if (!G.PlayerLinkHot) return false;
   OpenPlayersDialog();
   return true;
 }

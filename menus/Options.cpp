@@ -28,7 +28,9 @@ void PaintTree(const platform::Control& c, platform::Picture& frame) {
 }  // namespace
 
 void TZumbrelGameForm::OpsBtnClick() {
-  if (G.DialogPos != 0) return;
+  // A dialog just opened stands at 0 until its first tick: the button waits
+  // until it has gone again.
+  if (G.DialogPos != 0 || G.DialogMove != 0) return;
   Track1.Left = std::clamp(StarSound->Volume(), 0, 100) * KnobTravel / 100;
   // A drag that never saw its button released must not go on in this opening.
   Track1.Tag = 0;

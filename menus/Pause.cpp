@@ -99,8 +99,18 @@ void TZumbrelGameForm::ResumeBtnClick() {
 }
 
 void TZumbrelGameForm::SEBtnClick() {
-  // First the save: if it fails its error is shown and the menu stays open.
-  SaveGame();
+  // First the save. One that fails leaves the menu open with the game as it
+  // was (it can still be left with "Exit"). The error box shows the file the
+  // first time only; the bee says it at every refused click, so that a
+  // second try does not seem to do nothing.
+  if (!SaveGame()) {
+    ReportFailedWrites();
+    SetCaption("Game not", "saved", 1000);
+    NoMatchSound->Play();
+    return;
+  }
+  // A save that works after refused ones says so while the menu slides out.
+  if (G.CaptionLine1 == "Game not") SetCaption("Game", "saved", 1000);
   G.DialogMove = -1;
   GameMenuTim.Tag = 1;
   ShowMenuButtons(*this, false);

@@ -1,5 +1,10 @@
 // The players register (Players.dat), the per-player profiles and the
 // players dialog.
+//
+// The game folder may refuse every write (an installed game): a player
+// switch still completes in memory, the profile that could not be written is
+// kept and read back if that player becomes current again in this run, and
+// the failures are shown in one box once the switch is done.
 #include <algorithm>
 #include <cctype>
 
@@ -15,7 +20,25 @@ bool SameName(const std::string& a, const std::string& b) {
          });
 }
 
+// Shows the failed writes of a handler when it is over, also when it stops
+// at an error of its own (a damaged profile), so none waits for a later one.
+class ReportWhenDone {
+ public:
+  explicit ReportWhenDone(TZumbrelGameForm& f) : f_(f) {}
+  ~ReportWhenDone() { f_.ReportFailedWrites(); }
+  ReportWhenDone(const ReportWhenDone&) = delete;
+  ReportWhenDone& operator=(const ReportWhenDone&) = delete;
+
+ private:
+  TZumbrelGameForm& f_;
+};
+
 }  // namespace
+
+void TZumbrelGameForm::ReportFailedWrites() {
+  const std::string report = Files.TakeReport();
+  if (!report.empty()) Backend.ShowError(report);
+}
 
 void TZumbrelGameForm::LoadRegister() {
   Players.Items.clear();
@@ -27,7 +50,7 @@ void TZumbrelGameForm::LoadRegister() {
   if (!Players.Items.empty()) Players.ItemIndex = 0;
 }
 
-void TZumbrelGameForm::SaveRegister() { platform::WriteWholeFile(GameDir + "Players.dat", EncodeRegister(Players.Items)); }
+void TZumbrelGameForm::SaveRegister() { Files.Write(GameDir + "Players.dat", EncodeRegister(Players.Items)); }
 
 void TZumbrelGameForm::SetVolumeAll(int percent) {
   for (auto* p : {&StarSound, &ToolSound, &BombSound, &UnLockSound, &CrackSound, &ClickSound, &NoMatchSound,
@@ -38,11 +61,13 @@ void TZumbrelGameForm::SetVolumeAll(int percent) {
 void TZumbrelGameForm::LoadProfile() {
   if (G.PlayerName.empty()) return;
   const std::string path = GameDir + G.PlayerName + "Profile.dat";
-  if (platform::FileExists(path)) {
+  // A profile that the folder refused is newer than any file of it.
+  const std::string* unwritten = Files.Unwritten(path);
+  if (unwritten || platform::FileExists(path)) {
     // What a short profile leaves out keeps the values in memory.
     ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, G.ShownScore,
                   G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen, 0};
-    DecodeProfile(platform::ReadWholeFile(path), p);
+    DecodeProfile(unwritten ? *unwritten : platform::ReadWholeFile(path), p);
     G.TrashCharge = p.TrashCharge, G.BombCharge = p.BombCharge, G.TimeCharge = p.TimeCharge,
     G.FireCharge = p.FireCharge;
     G.ShownScore = p.Score;
@@ -69,7 +94,7 @@ void TZumbrelGameForm::SaveProfile() {
   const ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, ScoreTim.Tag,
                       G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen,
                       static_cast<uint8_t>(StarSound->Volume())};
-  platform::WriteWholeFile(GameDir + G.PlayerName + "Profile.dat", EncodeProfile(p));
+  Files.Write(GameDir + G.PlayerName + "Profile.dat", EncodeProfile(p));
 }
 
 void TZumbrelGameForm::OpenPlayersDialog() {
@@ -88,6 +113,7 @@ void TZumbrelGameForm::AddBtnClick() {
     NoMatchSound->Play();
     return;
   }
+  const ReportWhenDone report(*this);
   auto& items = Players.Items;
   auto it = std::find_if(items.begin(), items.end(), [&](const std::string& n) { return SameName(n, name); });
   if (it == items.end()) it = items.insert(items.end(), name);
@@ -106,6 +132,7 @@ void TZumbrelGameForm::AddBtnClick() {
 void TZumbrelGameForm::PlayersClick() {
   auto& items = Players.Items;
   if (Players.ItemIndex < 0 || Players.ItemIndex >= static_cast<int>(items.size())) return;
+  const ReportWhenDone report(*this);
   std::rotate(items.begin(), items.begin() + Players.ItemIndex, items.begin() + Players.ItemIndex + 1);
   Players.ItemIndex = 0;
   SaveProfile();

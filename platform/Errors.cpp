@@ -1,25 +1,33 @@
 #include "platform/Errors.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
 namespace platform {
+
+namespace {
+
+// The text after the file name: the system's reason as a sentence.
+std::string Reason(int err) {
+  std::string reason = err ? std::strerror(err) : "The file could not be read.";
+  if (!reason.empty() && reason.back() != '.') reason += '.';
+  return reason;
+}
+
+}  // namespace
 
 std::string CannotOpenMessage(const std::string& path, const std::string& reason) {
   return "Cannot open file \"" + path + "\". " + reason;
 }
 
-void ThrowCannotOpen(const std::string& path) {
-  const int err = errno;
-  std::string reason = err ? std::strerror(err) : "The file could not be read.";
-  if (!reason.empty() && reason.back() != '.') reason += '.';
-  throw GameError(CannotOpenMessage(path, reason));
-}
+void ThrowCannotOpen(const std::string& path) { throw GameError(CannotOpenMessage(path, Reason(errno))); }
 
 std::string ReadWholeFile(const std::string& path) {
   errno = 0;
@@ -41,29 +49,147 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void WriteWholeFile(const std::string& path, const std::string& data) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowCannotOpen(path);
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      errno = err;
-      ThrowCannotOpen(path);
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // a regular file takes no bytes only when it cannot grow
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+  return true;
+}
+
+// Gives up a write: the temporary file goes, the old file stays, and the
+// error names the file the caller asked for with the reason of the failure.
+[[noreturn]] void Abandon(int fd, const std::string& temp, const std::string& path) {
+  const int err = errno;
+  if (fd >= 0) ::close(fd);
+  ::unlink(temp.c_str());
+  errno = err;
+  ThrowCannotOpen(path);
+}
+
+// Where the data really go: a symbolic link is followed to its target (also a
+// dangling one, whose target is then created), so that the link stays a link.
+std::string FinalTarget(const std::string& path) {
+  std::string target = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) ThrowCannotOpen(path);
+    link.resize(static_cast<size_t>(n));
+    target = link.starts_with('/') ? link : FolderOf(target) + "/" + link;
+  }
+  errno = ELOOP;
+  ThrowCannotOpen(path);
+}
+
+// A device or a pipe has no folder entry to replace: it gets the data as they
+// come.
+void WriteInPlace(const std::string& path, const std::string& data) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) ThrowCannotOpen(path);
+  if (!WriteAll(fd, data)) {
     const int err = errno;
-    ::unlink(temp.c_str());
+    ::close(fd);
     errno = err;
     ThrowCannotOpen(path);
   }
+  if (::close(fd) != 0) ThrowCannotOpen(path);
+}
+
+}  // namespace
+
+void WriteWholeFile(const std::string& path, const std::string& data) {
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) {
+    errno = EISDIR;
+    ThrowCannotOpen(path);
+  }
+  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, data);
+  const std::string target = FinalTarget(path);
+
+  // A name of this writer's own: a temporary file that a killed writer left
+  // behind is skipped, never truncated while its writer might still run.
+  static unsigned serial = 0;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt == 100)) ThrowCannotOpen(path);
+  }
+  // The new file keeps the old one's permissions.
+  if (exists) (void)::fchmod(fd, old.st_mode & 07777);
+  if (!WriteAll(fd, data) || ::fsync(fd) != 0) Abandon(fd, temp, path);
+  if (::close(fd) != 0) Abandon(-1, temp, path);
+  if (::rename(temp.c_str(), target.c_str()) != 0) Abandon(-1, temp, path);
+
+  // The rename is done and cannot be taken back, so a folder that refuses to
+  // be flushed (some file systems do) is no failure of the write.
+  const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+}
+
+void RemoveFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+  throw GameError("Cannot delete file \"" + path + "\". " + Reason(errno));
+}
+
+bool FileWriter::Write(const std::string& path, const std::string& data) {
+  try {
+    WriteWholeFile(path, data);
+  } catch (const GameError& e) {
+    Failed(path, data, e.what());
+    return false;
+  }
+  Succeeded(path);
+  return true;
+}
+
+bool FileWriter::Remove(const std::string& path) {
+  try {
+    RemoveFile(path);
+  } catch (const GameError& e) {
+    Failed(path, std::nullopt, e.what());
+    return false;
+  }
+  Succeeded(path);
+  return true;
+}
+
+const std::string* FileWriter::Unwritten(const std::string& path) const {
+  const auto it = failing_.find(path);
+  return it != failing_.end() && it->second ? &*it->second : nullptr;
+}
+
+std::string FileWriter::TakeReport() {
+  std::string report;
+  for (const std::string& message : report_) report += (report.empty() ? "" : "\n") + message;
+  report_.clear();
+  return report;
+}
+
+void FileWriter::Failed(const std::string& path, std::optional<std::string> data, const std::string& message) {
+  const bool known = failing_.count(path) != 0;
+  failing_[path] = std::move(data);
+  if (!known) report_.push_back(message);
 }
 
 }  // namespace platform

@@ -27,6 +27,12 @@ namespace {
 // over the whole image; real encoders write about ten.
 constexpr int kMaxScans = 500;
 
+// Below this size a picture is cheap whatever its header claims.
+constexpr uint64_t kSmallPicturePixels = uint64_t{1} << 20;
+// What decoding one picture may take: its pixels and, for files of several
+// scans, libjpeg's coefficient buffer.
+constexpr uint64_t kMaxDecodeBytes = uint64_t{384} << 20;
+
 struct ErrorManager {
   jpeg_error_mgr Base;  // first: libjpeg sees only this part
   std::jmp_buf Jump;
@@ -115,6 +121,27 @@ bool RunDecode(Decoder& d, const uint8_t* data, size_t size, Picture& pic) {
 
   const uint64_t w = d.Info.image_width, h = d.Info.image_height;
   if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > uint64_t(kMaxPicturePixels)) {
+    std::snprintf(d.Error.Message, sizeof d.Error.Message, "the image is too large (%llu x %llu pixels)",
+                  static_cast<unsigned long long>(w), static_cast<unsigned long long>(h));
+    return false;
+  }
+  // A hostile header can announce a huge picture in a few bytes. Every block
+  // of every component costs at least one bit of Huffman-coded data (its DC
+  // code), and a file cut short is refused anyway, so a file too short for
+  // its blocks is refused before anything is allocated. Arithmetic coding can
+  // go below a bit a block, so only pictures above a megapixel are held to it.
+  uint64_t blocks = 0;
+  for (int i = 0; i < d.Info.num_components; ++i)
+    blocks += uint64_t{d.Info.comp_info[i].width_in_blocks} * d.Info.comp_info[i].height_in_blocks;
+  if (w * h > kSmallPicturePixels && blocks > 8 * uint64_t{size}) {
+    std::snprintf(d.Error.Message, sizeof d.Error.Message, "the data is too short for a %llu x %llu picture",
+                  static_cast<unsigned long long>(w), static_cast<unsigned long long>(h));
+    return false;
+  }
+  // Files with several scans are decoded through a buffer of every block's
+  // coefficients, beside the picture itself.
+  const uint64_t need = 3 * w * h + (jpeg_has_multiple_scans(&d.Info) ? blocks * DCTSIZE2 * sizeof(JCOEF) : 0);
+  if (need > kMaxDecodeBytes) {
     std::snprintf(d.Error.Message, sizeof d.Error.Message, "the image is too large (%llu x %llu pixels)",
                   static_cast<unsigned long long>(w), static_cast<unsigned long long>(h));
     return false;

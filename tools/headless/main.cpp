@@ -1,4 +1,5 @@
 // zumbrel-headless [--dir DIR] [--seed N] SCRIPT
+// zumbrel-headless --monkey GAME_MS [--seed N] [--dir DIR] [--verbose]
 // Runs the real game on the headless backend with the game folder DIR and
 // the random generator seeded with N, driven by a script (one command a
 // line, '#' starts a comment; '-' reads the script from standard input):
@@ -8,6 +9,8 @@
 // It prints what the game does: "sound NAME", "stop NAME", "pause NAME",
 // "resume NAME", "error MESSAGE", "timer NAME on|off", and the lines of
 // "state".
+// With --monkey it plays GAME_MS milliseconds of game time of random input
+// instead (tools/headless/Monkey.h), in a scratch copy of DIR.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,11 +22,14 @@
 #include "app/ZumbrelGameForm.h"
 #include "platform/ImageFiles.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tools/headless/Monkey.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: zumbrel-headless --dir DIR --seed N SCRIPT|-\n");
+  std::fprintf(stderr,
+               "usage: zumbrel-headless --dir DIR --seed N SCRIPT|-\n"
+               "       zumbrel-headless --monkey GAME_MS [--seed N] [--dir DIR] [--verbose]\n");
   return 2;
 }
 
@@ -77,10 +83,14 @@ void PrintState(TZumbrelGameForm& f) {
 bool ParseButton(std::istringstream& in, platform::MouseButton& b) {
   std::string word;
   if (!(in >> word)) return true;
-  if (word == "left") b = platform::MouseButton::Left;
-  else if (word == "right") b = platform::MouseButton::Right;
-  else if (word == "middle") b = platform::MouseButton::Middle;
-  else return false;
+  if (word == "left")
+    b = platform::MouseButton::Left;
+  else if (word == "right")
+    b = platform::MouseButton::Right;
+  else if (word == "middle")
+    b = platform::MouseButton::Middle;
+  else
+    return false;
   return true;
 }
 
@@ -89,16 +99,29 @@ bool ParseButton(std::istringstream& in, platform::MouseButton& b) {
 int main(int argc, char** argv) {
   std::string dir, scriptPath;
   std::optional<uint32_t> seed;
+  std::optional<uint64_t> monkeyMs;
+  bool verbose = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
-    else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    else if (scriptPath.empty()) scriptPath = argv[i];
-    else return Usage();
+    if (!std::strcmp(argv[i], "--dir") && i + 1 < argc)
+      dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--monkey") && i + 1 < argc) {
+      char* end = nullptr;
+      monkeyMs = std::strtoull(argv[++i], &end, 10);
+      if (*end != '\0' || argv[i][0] == '-') return Usage();
+    } else if (!std::strcmp(argv[i], "--verbose"))
+      verbose = true;
+    else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
+      seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    else if (scriptPath.empty())
+      scriptPath = argv[i];
+    else
+      return Usage();
   }
-  if (scriptPath.empty()) return Usage();
+  if (scriptPath.empty() == !monkeyMs) return Usage();
   // Like the game itself, the runner finds its data beside its executable.
   if (dir.empty()) dir = ExecutableDir();
   if (dir.back() != '/') dir += '/';
+  if (monkeyMs) return RunMonkey(MonkeyOptions{*monkeyMs, seed.value_or(1), dir, verbose});
 
   std::ifstream file;
   std::istream* script = &std::cin;

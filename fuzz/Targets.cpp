@@ -1,0 +1,170 @@
+#include "fuzz/Targets.h"
+
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "boa/BOA.h"
+#include "boa/BoaWriter.h"
+#include "board/LevelFile.h"
+#include "board/PlayerFiles.h"
+#include "board/SavedGameFile.h"
+#include "platform/Errors.h"
+#include "platform/ImageFiles.h"
+
+namespace fuzz {
+namespace {
+
+// The help screen loops its animations for as long as it is shown; a few
+// hundred frames per pass reach every decoding path without letting a long
+// but valid file eat the time budget of one input.
+constexpr int kMaxFrames = 400;
+
+std::string_view View(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// Touches a picture's corners so a decoder that promised pixels it never
+// allocated shows up under the address sanitizer.
+void Touch(const platform::Picture& pic) {
+  if (pic.Empty()) return;
+  volatile uint8_t sink = pic.Row(0)[0];
+  sink = pic.Row(pic.Height() - 1)[3 * pic.Width() - 1];
+  (void)sink;
+}
+
+template <typename Body>
+int Guarded(Body&& body) {
+  try {
+    body();
+  } catch (const platform::GameError&) {
+    // The one way a reader may refuse data.
+  }
+  return 0;
+}
+
+// Reads frames until the end, a refusal or the cap.
+void PlayFrames(TBOA& boa) {
+  for (int i = 0; i < kMaxFrames; ++i) {
+    int32_t index;
+    try {
+      index = boa.NextFrame();
+    } catch (const platform::GameError&) {
+      // A damaged frame ends the animation; the reader must say so from now on.
+      if (boa.NextFrame() != -1) __builtin_trap();
+      return;
+    }
+    if (index < 0) return;
+    Touch(boa.Frame);
+  }
+}
+
+void PlayBoa(std::string bytes) {
+  std::istringstream in(std::move(bytes), std::ios::binary);
+  TBOA boa;
+  boa.Source = &in;
+  boa.SourceName = "fuzz.boa";
+  // Two passes as the help screen loops: Close, rewind, Open, play again.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass > 0) {
+      boa.Close();
+      in.seekg(0);
+      // The reader promises to leave the stream's state flags alone, so the
+      // help screen rewinds without clearing them.
+      if (!in) __builtin_trap();
+    }
+    try {
+      boa.Open();
+    } catch (const platform::GameError&) {
+      continue;
+    }
+    Touch(boa.Frame);
+    PlayFrames(boa);
+  }
+  boa.Close();
+}
+
+}  // namespace
+
+int FuzzBoa(const uint8_t* data, size_t size) {
+  PlayBoa(std::string(View(data, size)));
+  return 0;
+}
+
+int FuzzBoaRaw(const uint8_t* data, size_t size) {
+  // Mutations of a compressed file mostly break the stream's checksum; this
+  // one compresses the input first so the header and frame parser get the
+  // fuzzer's full attention.
+  PlayBoa(CompressZlib(View(data, size)));
+  return 0;
+}
+
+int FuzzLevel(const uint8_t* data, size_t size) {
+  return Guarded([&] {
+    LevelData level = ParseLevelFile(View(data, size), "fuzz-level");
+    // A level that parses must go into the game without trouble.
+    GameState g;
+    ApplyLevel(g, level, 0);
+    GameRandom rng;
+    rng.Seed(1);
+    ChooseLook(level, rng);
+  });
+}
+
+int FuzzSavedGame(const uint8_t* data, size_t size) {
+  return Guarded([&] {
+    SavedGame s = DecodeSavedGame(View(data, size), "FUZZ001.dat");
+    GameState g;
+    ApplySavedGame(g, s);
+    // What was accepted must save again to a file of the same size.
+    if (EncodeSavedGame(g).size() != SavedGameFileSize) __builtin_trap();
+  });
+}
+
+int FuzzProfile(const uint8_t* data, size_t size) {
+  return Guarded([&] {
+    ProfileData p;
+    DecodeProfile(View(data, size), p);
+    if (p.TrashCharge > 100 || p.BombCharge > 100 || p.TimeCharge > 100 || p.FireCharge > 100 || p.Volume > 100)
+      __builtin_trap();
+    ProfileData again;
+    DecodeProfile(EncodeProfile(p), again);
+  });
+}
+
+int FuzzRegister(const uint8_t* data, size_t size) {
+  return Guarded([&] {
+    for (const std::string& name : ParseRegister(View(data, size)))
+      if (!ValidPlayerName(name)) __builtin_trap();
+  });
+}
+
+int FuzzBmp(const uint8_t* data, size_t size) {
+  return Guarded([&] { Touch(platform::DecodeBmp(std::span<const uint8_t>(data, size), "fuzz.bmp")); });
+}
+
+int FuzzJpeg(const uint8_t* data, size_t size) {
+  return Guarded([&] { Touch(platform::DecodeJpeg(std::span<const uint8_t>(data, size), "fuzz.jpg")); });
+}
+
+int FuzzCursor(const uint8_t* data, size_t size) {
+  return Guarded([&] {
+    platform::CursorImage c = platform::DecodeCursor(std::span<const uint8_t>(data, size), "fuzz.cur");
+    if (c.Width <= 0 || c.Height <= 0 || c.Rgba.size() != size_t(c.Width) * size_t(c.Height) * 4) __builtin_trap();
+    if (c.HotX < 0 || c.HotY < 0) __builtin_trap();
+  });
+}
+
+const Target kTargets[9] = {
+    {"boa", FuzzBoa},       {"boaraw", FuzzBoaRaw},       {"level", FuzzLevel}, {"savedgame", FuzzSavedGame}, {"profile", FuzzProfile},
+    {"register", FuzzRegister}, {"bmp", FuzzBmp}, {"jpeg", FuzzJpeg},           {"cursor", FuzzCursor},
+};
+
+TargetFn FindTarget(const std::string& name) {
+  for (const Target& t : kTargets)
+    if (name == t.Name) return t.Fn;
+  return nullptr;
+}
+
+}  // namespace fuzz
