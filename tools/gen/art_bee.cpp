@@ -56,6 +56,7 @@ void Eye(cairo_t* cr, double cx, double cy, double rx, double ry) {
   AddStop(iris, 1, Hex(0x5A3A20));
   cairo_set_source(cr, iris);
   cairo_fill(cr);
+  cairo_pattern_destroy(iris);
   cairo_arc(cr, ix - ir * 0.35, iy - ir * 0.4, ir * 0.38, 0, 2 * kPi);
   SetColour(cr, {1, 1, 1});
   cairo_fill(cr);

@@ -6,6 +6,8 @@
 // zumbrel-record afterwards.
 // LEVELDIR holds the level sources (pack-001.txt ...); by default the levels
 // folder beside this source file.
+#include <cairo.h>
+
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -91,6 +93,9 @@ int main(int argc, char** argv) {
     gen::WriteCursors(art, out);
     gen::WriteSounds(out);
     gen::WriteContactSheet(out);
+    // Cairo keeps font and pattern caches until told to let go; freeing them
+    // keeps a leak checker's report about our own memory only.
+    cairo_debug_reset_static_data();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zumbrel-gen: %s\n", e.what());
     return 1;
