@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run, if missing.
+# With --test also what the tests need: an X server with a window manager
+# and a robot for the real-window test, the validators of the desktop files,
+# pixman for the benchmark's comparison.
 set -euo pipefail
 PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
   libgtest-dev libbenchmark-dev fonts-comic-neue fonts-dejavu-core)
+if [[ "${1:-}" == "--test" ]]; then
+  PACKAGES+=(xvfb xdotool openbox x11-apps x11-utils desktop-file-utils appstream man-db libpixman-1-dev)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
