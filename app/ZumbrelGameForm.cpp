@@ -15,11 +15,12 @@ constexpr int HandCursor = 11, DefaultCursor = 10;
 constexpr platform::Color DialogYellow = Rgb(255, 194, 63), KnobBrown = Rgb(191, 130, 0);
 }  // namespace
 
-TZumbrelGameForm::TZumbrelGameForm(platform::Backend& backend, std::string gameDir, std::optional<uint32_t> seed)
+TZumbrelGameForm::TZumbrelGameForm(platform::Backend& backend, GameFolders folders, std::optional<uint32_t> seed)
     : Backend(backend),
       Form(backend),
       Loop(backend, Form),
-      GameDir(std::move(gameDir)),
+      GameDir(std::move(folders.Data)),
+      UserDir(std::move(folders.User)),
       SGBtn("SGBtn", 24, 32, 161, 57, "Start Game"),
       OpsBtn("OpsBtn", 24, 96, 161, 57, "Options"),
       HlpBtn("HlpBtn", 24, 160, 161, 57, "How to play"),

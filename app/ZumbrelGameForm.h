@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameDir.h"
 #include "board/GameState.h"
 #include "boa/BOA.h"
 #include "gfx/Catalogue.h"
@@ -27,9 +28,12 @@
 
 class TZumbrelGameForm {
  public:
-  // gameDir ends with the path separator. A seed makes the whole game
-  // reproducible; without one the clock seeds the generator.
-  TZumbrelGameForm(platform::Backend& backend, std::string gameDir, std::optional<uint32_t> seed = {});
+  // Every folder ends with the path separator. A seed makes the whole game
+  // reproducible; without one the clock seeds the generator. With one folder
+  // the game reads its data and keeps its players in the same place.
+  TZumbrelGameForm(platform::Backend& backend, GameFolders folders, std::optional<uint32_t> seed = {});
+  TZumbrelGameForm(platform::Backend& backend, std::string gameDir, std::optional<uint32_t> seed = {})
+      : TZumbrelGameForm(backend, GameFolders{gameDir, gameDir}, seed) {}
   ~TZumbrelGameForm();
   TZumbrelGameForm(const TZumbrelGameForm&) = delete;
   TZumbrelGameForm& operator=(const TZumbrelGameForm&) = delete;
@@ -47,7 +51,8 @@ class TZumbrelGameForm {
   platform::Backend& Backend;
   platform::Window Form;
   platform::MessageLoop Loop;
-  std::string GameDir;
+  std::string GameDir;  // the data: pictures, sounds, cursors, animations, levels
+  std::string UserDir;  // the register, the profiles and the saved games
   GameState G;
   Catalogue Pics;
   TBOA HelpAnim[6];  // [1..5], each reading its file stream
@@ -196,7 +201,7 @@ class TZumbrelGameForm {
   void ResumeBtnMouseDown(platform::MouseButton b, int x, int y);
 
   // --- saved games and the continue dialog (flow/SavedGame.cpp) ---
-  std::string SavedGameFileName() const;  // GameDir + player + pack, e.g. ANNA016.dat
+  std::string SavedGameFileName() const;  // UserDir + player + pack, e.g. ANNA016.dat
   bool SaveGame();  // false when the file could not be written (left in Files)
   void LoadSavedGame();
   void CancelBtnClick(platform::Button& sender);

@@ -5,14 +5,24 @@
 // the line search and the move search, draws the time bar, the bee and the
 // texts and presents the frame. A tick is due every 10 ms; it should take
 // well under 1.
+//
+// BM_StartUp/<who>: the game's own start-up over the generated data, from
+// the form's construction to its first frame presented: every sound, cursor,
+// animation and picture loaded, the register and profile
+// read, and the first tick of the first screen (the main menu for a known
+// player, the players dialog on a first start). It leaves out what SDL
+// itself spends on opening the window, which only the real binary can show.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/ZumbrelGameForm.h"
+#include "board/PlayerFiles.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +49,13 @@ class GameFolder {
     if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
   bool Ok() const { return !dir_.empty(); }
+  // A register naming one player, so that the game starts as for a
+  // returning player; the profile is left out and keeps its start values.
+  bool AddPlayer(const std::string& name) {
+    std::ofstream out(dir_ / "Players.dat", std::ios::binary);
+    out << EncodeRegister({name});
+    return static_cast<bool>(out.flush());
+  }
   std::string Dir() const { return dir_.string() + "/"; }
 
  private:
@@ -80,5 +97,43 @@ void BM_GameTick_FullBoard(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameTick_FullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_StartUp(benchmark::State& state, bool returningPlayer) {
+  GameFolder folder;
+  if (!folder.Ok() || (returningPlayer && !folder.AddPlayer("BENCH"))) {
+    state.SkipWithError("no temporary game folder");
+    return;
+  }
+  for (auto _ : state) {
+    platform::HeadlessBackend backend;
+    auto form = std::make_unique<TZumbrelGameForm>(backend, folder.Dir(), 1);
+    try {
+      form->FormCreate();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    platform::Timer& first = returningPlayer ? form->MainMenuTim : form->PlayersTim;
+    if (!first.Enabled()) {
+      state.SkipWithError("the game did not start on the expected screen");
+      break;
+    }
+    first.OnTimer();
+    if (backend.Shows() != 1 || !backend.Errors().empty()) {
+      state.SkipWithError(backend.Errors().empty() ? "the first tick showed no frame" : backend.Errors()[0].c_str());
+      break;
+    }
+    // The end writes the profile; it is not part of the start.
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK_CAPTURE(BM_StartUp, returning_player, true)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUp, first_start, false)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,7 +68,7 @@ void CarryOutContinueChoice(TZumbrelGameForm& f) {
 
 }  // namespace
 
-std::string TZumbrelGameForm::SavedGameFileName() const { return GameDir + SavedGameName(G.PlayerName, G.CurrentPack); }
+std::string TZumbrelGameForm::SavedGameFileName() const { return UserDir + SavedGameName(G.PlayerName, G.CurrentPack); }
 
 // A file that cannot be written leaves its error in Files and "Save && Exit"
 // stops before it leaves the level; an older save stays whole.

@@ -204,10 +204,26 @@ ZB_AVX2 void BlendAvx2(BlendBlock b) {
     return;
   }
   const size_t t = n - 32;
+  const __m256i all = _mm256_set1_epi8(-1);
   for (const uint8_t* end = m + b.Rows * b.MStride; m != end; s += b.SStride, m += b.MStride, d += b.DStride) {
     __m256i tail, v;
     const bool tailChanges = Block32(s + t, m + t, d + t, fade, tail);
-    for (size_t i = 0; i < t; i += 32)
+    size_t i = 0;
+    // Two blocks at a time: a pair wholly opaque or wholly transparent, as
+    // most of a sprite is, costs one test instead of four.
+    for (; i + 64 <= t; i += 64) {
+      const __m256i a0 = _mm256_subs_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + i)), fade);
+      const __m256i a1 = _mm256_subs_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + i + 32)), fade);
+      if (_mm256_testc_si256(_mm256_and_si256(a0, a1), all)) {
+        Store32(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+        Store32(d + i + 32, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 32)));
+        continue;
+      }
+      if (_mm256_testz_si256(_mm256_or_si256(a0, a1), all)) continue;
+      if (Block32(s + i, m + i, d + i, fade, v)) Store32(d + i, v);
+      if (Block32(s + i + 32, m + i + 32, d + i + 32, fade, v)) Store32(d + i + 32, v);
+    }
+    for (; i < t; i += 32)
       if (Block32(s + i, m + i, d + i, fade, v)) Store32(d + i, v);
     if (tailChanges) Store32(d + t, tail);
   }

@@ -1,7 +1,7 @@
 // The players register (Players.dat), the per-player profiles and the
 // players dialog.
 //
-// The game folder may refuse every write (an installed game): a player
+// The players' folder may refuse every write (a read-only game folder): a player
 // switch still completes in memory, the profile that could not be written is
 // kept and read back if that player becomes current again in this run, and
 // the failures are shown in one box once the switch is done.
@@ -43,14 +43,14 @@ void TZumbrelGameForm::ReportFailedWrites() {
 void TZumbrelGameForm::LoadRegister() {
   Players.Items.clear();
   Players.ItemIndex = -1;
-  const std::string path = GameDir + "Players.dat";
+  const std::string path = UserDir + "Players.dat";
   if (!platform::FileExists(path)) return;
   // A name that could reach outside the game folder never becomes a file name.
   Players.Items = ParseRegister(platform::ReadWholeFile(path));
   if (!Players.Items.empty()) Players.ItemIndex = 0;
 }
 
-void TZumbrelGameForm::SaveRegister() { Files.Write(GameDir + "Players.dat", EncodeRegister(Players.Items)); }
+void TZumbrelGameForm::SaveRegister() { Files.Write(UserDir + "Players.dat", EncodeRegister(Players.Items)); }
 
 void TZumbrelGameForm::SetVolumeAll(int percent) {
   for (auto* p : {&StarSound, &ToolSound, &BombSound, &UnLockSound, &CrackSound, &ClickSound, &NoMatchSound,
@@ -60,7 +60,7 @@ void TZumbrelGameForm::SetVolumeAll(int percent) {
 
 void TZumbrelGameForm::LoadProfile() {
   if (G.PlayerName.empty()) return;
-  const std::string path = GameDir + G.PlayerName + "Profile.dat";
+  const std::string path = UserDir + G.PlayerName + "Profile.dat";
   // A profile that the folder refused is newer than any file of it.
   const std::string* unwritten = Files.Unwritten(path);
   if (unwritten || platform::FileExists(path)) {
@@ -94,7 +94,7 @@ void TZumbrelGameForm::SaveProfile() {
   const ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, ScoreTim.Tag,
                       G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen,
                       static_cast<uint8_t>(StarSound->Volume())};
-  Files.Write(GameDir + G.PlayerName + "Profile.dat", EncodeProfile(p));
+  Files.Write(UserDir + G.PlayerName + "Profile.dat", EncodeProfile(p));
 }
 
 void TZumbrelGameForm::OpenPlayersDialog() {

@@ -5,11 +5,15 @@
 //
 // The game composes every frame itself, so the window only uploads the
 // finished picture into one streaming texture and presents it. The texture
-// is BGR24, the byte order of Picture, so the upload is a plain copy. Full
-// screen is a borderless desktop-size window with the picture scaled to fit:
-// the desktop's resolution is never changed, and the renderer's logical size
-// keeps the mouse in picture coordinates. Vsync is off because the game
-// paces its own frames.
+// is 32-bit XRGB, which every renderer takes as it is: a 24-bit texture would
+// make SDL convert the whole picture into a scratch copy on every frame, and
+// the menus show about 80 frames a second. Full screen is a borderless
+// desktop-size window with the picture scaled to fit (PictureFit.h): the
+// desktop's resolution is never changed, and mouse positions are mapped back
+// to picture pixels here. Vsync is off because the game paces its own frames.
+//
+// ZUMBREL_TRACE_STARTUP=1 prints to stderr how long after the process started
+// the first game frame was presented.
 //
 // Limitations: one window; only the keys the game knows are reported.
 #include "platform/sdl/SdlBackend.h"
@@ -20,10 +24,15 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <time.h>
+#include <unistd.h>
+
 #include "platform/Errors.h"
+#include "platform/sdl/PictureFit.h"
 #include "platform/sdl/SdlSound.h"
 
 namespace platform {
@@ -90,6 +99,21 @@ int VirtualKey(const SDL_Keysym& key) {
 // a held Esc or Space must not toggle the pause over and over.
 bool Repeats(int key) { return key == vk::Back || key == vk::Delete || (key >= vk::Left && key <= vk::Down); }
 
+// Whether the current OpenGL context draws on the processor (Mesa's
+// llvmpipe, softpipe or swrast), asked right after the renderer made it.
+bool SoftwareGl() {
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  SDL_GLContext current = SDL_GL_GetCurrentContext();
+  if (!current) return false;
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string n(reinterpret_cast<const char*>(name));
+  return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+         n.find("Software Rasterizer") != std::string::npos || n.find("swrast") != std::string::npos;
+}
+
 class SdlBackend final : public Backend {
  public:
   SdlBackend();
@@ -119,17 +143,22 @@ class SdlBackend final : public Backend {
   void CreateTexture(int width, int height);
   void UpdateScaleMode();
   void Present();
+  void TraceFirstFrame();
   SDL_Cursor* CursorOf(int slot);
   void ApplyCursor();
   void Dispatch(const SDL_Event& e, InputSink& sink);
   void Close(InputSink& sink);
-  int ClampX(int x) const { return std::clamp(x, 0, width_ - 1); }
-  int ClampY(int y) const { return std::clamp(y, 0, height_ - 1); }
+  void ToPicture(int& x, int& y) const;
 
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* prescaled_ = nullptr;  // the blown-up picture of sharp bilinear scaling
+  int prescale_ = 0;                  // its whole-number factor
+  PictureFit fit_;
+  int outputW_ = 0, outputH_ = 0;  // the renderer's output, in pixels
+  bool traced_ = false;
   int width_ = 640, height_ = 480;            // the client area
   int textureWidth_ = 0, textureHeight_ = 0;  // the last picture's size
   bool fullScreen_ = false, wantFullScreen_ = false;
@@ -162,6 +191,7 @@ SdlBackend::SdlBackend() {
 SdlBackend::~SdlBackend() {
   for (CursorSlot& slot : cursors_)
     if (slot.cursor) SDL_FreeCursor(slot.cursor);
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -199,10 +229,19 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
   if (!window_) Fail("no window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ && SoftwareGl() && !SDL_getenv("SDL_RENDER_DRIVER")) {
+    // OpenGL emulated on the processor (no graphics card, a virtual X
+    // server) costs far more for the same picture than SDL's own blitter:
+    // measured on the idle main menu, about twice as much both in the 1:1
+    // window and scaled to a 1920 x 1080 screen. The blitter's window
+    // surface would otherwise be drawn through that same emulated OpenGL.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   try {
     if (!renderer_) Fail("no renderer");
-    SDL_RenderSetLogicalSize(renderer_, width, height);
     CreateTexture(width, height);
   } catch (...) {
     // Leave no half-made window behind: a later OpenWindow starts afresh.
@@ -227,41 +266,131 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
 
 void SdlBackend::CreateTexture(int width, int height) {
   if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
+  prescaled_ = nullptr;
+  prescale_ = 0;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!texture_) Fail("no texture");
   textureWidth_ = width;
   textureHeight_ = height;
   // Start black, not with whatever the driver left in the memory.
-  std::vector<uint8_t> black(static_cast<size_t>(width) * height * 3, 0);
-  SDL_UpdateTexture(texture_, nullptr, black.data(), width * 3);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < height; ++y)
+      std::memset(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(width) * 4);
+    SDL_UnlockTexture(texture_);
+  }
   UpdateScaleMode();
 }
 
-// Whole-number scales stay pixel-sharp with nearest sampling; any other
-// scale would make nearest sampling uneven (some rows doubled, some not),
-// so it is smoothed instead.
+// Works out where the picture goes for the current output size and makes
+// the blown-up target that sharp bilinear scaling draws through. Without
+// render targets (or memory for one) the picture is smoothed directly.
 void SdlBackend::UpdateScaleMode() {
   if (!renderer_ || !texture_) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  const double scale = std::min(static_cast<double>(w) / width_, static_cast<double>(h) / height_);
-  const bool whole = scale >= 1 && std::floor(scale) == scale;
-  SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  outputW_ = w;
+  outputH_ = h;
+  fit_ = FitPicture(textureWidth_, textureHeight_, w, h);
+  if (fit_.Scaling == FitScaling::SharpBilinear && prescale_ != fit_.Prescale) {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    prescaled_ = nullptr;
+    prescale_ = 0;
+    if (SDL_RenderTargetSupported(renderer_)) {
+      prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                     textureWidth_ * fit_.Prescale, textureHeight_ * fit_.Prescale);
+      if (prescaled_) {
+        prescale_ = fit_.Prescale;
+        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+      }
+    }
+  }
+  const bool sharp = fit_.Scaling == FitScaling::SharpBilinear && prescaled_;
+  SDL_SetTextureScaleMode(texture_,
+                          fit_.Scaling == FitScaling::Nearest || sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 void SdlBackend::Present() {
   if (!renderer_) return;
+  const SDL_Rect dst{fit_.X, fit_.Y, fit_.W, fit_.H};
+  // The bars only: a clear of the whole output costs as much as the picture
+  // again on a renderer without a graphics card.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);  // also the bars beside a scaled picture
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (fit_.W <= 0 || fit_.H <= 0) {
+    SDL_RenderClear(renderer_);
+  } else if (fit_.W < outputW_ || fit_.H < outputH_) {
+    const SDL_Rect bars[4] = {{0, 0, outputW_, fit_.Y},
+                              {0, fit_.Y + fit_.H, outputW_, outputH_ - fit_.Y - fit_.H},
+                              {0, fit_.Y, fit_.X, fit_.H},
+                              {fit_.X + fit_.W, fit_.Y, outputW_ - fit_.X - fit_.W, fit_.H}};
+    SDL_RenderFillRects(renderer_, bars, 4);
+  }
+  if (fit_.W > 0 && fit_.H > 0) {
+    if (fit_.Scaling == FitScaling::SharpBilinear && prescaled_ && SDL_SetRenderTarget(renderer_, prescaled_) == 0) {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, prescaled_, nullptr, &dst);
+    } else {
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+  }
   SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::Show(const Picture& image) {
   if (!renderer_ || image.Empty()) return;
   if (image.Width() != textureWidth_ || image.Height() != textureHeight_) CreateTexture(image.Width(), image.Height());
-  SDL_UpdateTexture(texture_, nullptr, image.Data(), image.Stride());
+  // BGR rows into XRGB (little-endian: B, G, R, X in memory), in one pass
+  // straight into the texture's memory.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const int w = image.Width();
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* src = image.Data() + static_cast<size_t>(y) * image.Stride();
+    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+    for (int x = 0; x < w; ++x, src += 3) dst[x] = uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
+  }
+  SDL_UnlockTexture(texture_);
   Present();
+  TraceFirstFrame();
+}
+
+void SdlBackend::TraceFirstFrame() {
+  if (traced_) return;
+  traced_ = true;
+  const char* on = SDL_getenv("ZUMBREL_TRACE_STARTUP");
+  if (!on || !*on || SDL_strcmp(on, "0") == 0) return;
+  // The process's start, in clock ticks since boot (field 22 of its stat),
+  // against the boot-time clock now: the whole start-up, exec included.
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return;
+  char buf[1024];
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  const char* p = std::strrchr(buf, ')');
+  unsigned long long start = 0;
+  // After ") " come state (field 3) ... starttime (field 22): skip 19 fields.
+  if (p && std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                       &start) == 1) {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    const double startMs = static_cast<double>(start) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    std::fprintf(stderr, "Zumbrel: first frame %.0f ms after start (renderer %s)\n", nowMs - startMs,
+                 info.name ? info.name : "?");
+  }
+}
+
+void SdlBackend::ToPicture(int& x, int& y) const {
+  int ww = 0, wh = 0;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  WindowToPicture(fit_, textureWidth_, textureHeight_, ww, wh, outputW_, outputH_, x, y);
 }
 
 bool SdlBackend::SetFullScreen(bool on) {
@@ -377,13 +506,16 @@ void SdlBackend::Close(InputSink& sink) {
 }
 
 void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
-  // Mouse positions arrive already mapped to the picture by the renderer's
-  // logical size; outside the picture (the bars beside it in full screen, or
-  // a drag that left the window) they are held at its edge.
+  // Mouse positions are mapped to the picture; outside it (the bars beside
+  // it in full screen, or a drag that left the window) they are held at its
+  // edge.
   switch (e.type) {
-    case SDL_MOUSEMOTION:
-      sink.MouseMove(ClampX(e.motion.x), ClampY(e.motion.y));
+    case SDL_MOUSEMOTION: {
+      int x = e.motion.x, y = e.motion.y;
+      ToPicture(x, y);
+      sink.MouseMove(x, y);
       return;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       MouseButton button;
@@ -400,7 +532,8 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
         default:
           return;
       }
-      const int x = ClampX(e.button.x), y = ClampY(e.button.y);
+      int x = e.button.x, y = e.button.y;
+      ToPicture(x, y);
       if (e.type == SDL_MOUSEBUTTONDOWN)
         sink.MouseDown(button, x, y);
       else
@@ -436,6 +569,11 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
       return;
     case SDL_QUIT:  // also Ctrl+C in the terminal: the game ends properly
       Close(sink);
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+      // The blown-up copy is redrawn on every present; only the picture must
+      // be up again.
+      Present();
       return;
     case SDL_RENDER_DEVICE_RESET:
       // The texture's contents went with the device: make it anew (black);

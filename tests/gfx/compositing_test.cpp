@@ -191,6 +191,37 @@ TEST(DrawMasked, EveryPathMatchesThePlainBytes) {
   }
 }
 
+// Real masks are mostly wholly opaque or wholly transparent with soft edges,
+// and the vector paths skip such blocks wholesale: masks made of runs of 0,
+// 255 and random bytes, on rows wide enough for many blocks, through every
+// fade class.
+TEST(DrawMasked, EveryPathMatchesThePlainBytesOnMasksOfRuns) {
+  std::mt19937 rng(20261216);
+  auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 400; ++round) {
+    const int w = between(40, 240), h = between(1, 6);
+    const Picture sprite = Random(rng, w, h), before = Random(rng, w + 8, h + 2);
+    Picture mask(w, h);
+    for (size_t i = 0; i < mask.ByteSize();) {
+      const int kind = between(0, 2), run = between(1, 130);
+      for (int k = 0; k < run && i < mask.ByteSize(); ++k, ++i)
+        mask.Data()[i] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(rng());
+    }
+    const int fadePick = between(0, 2);
+    const uint8_t fade = fadePick == 0 ? 0 : fadePick == 1 ? 255 : static_cast<uint8_t>(between(1, 254));
+    const int x = between(0, 8), y = between(0, 2);
+    Picture want = before;
+    DrawMaskedWith(BlendPath::Scalar, sprite, mask, x, y, fade, want);
+    for (BlendPath path : SupportedPaths()) {
+      if (path == BlendPath::Scalar) continue;
+      Picture got = before;
+      DrawMaskedWith(path, sprite, mask, x, y, fade, got);
+      ASSERT_TRUE(got.SamePixels(want)) << BlendPathName(path) << ": width " << w << " fade " << int(fade) << " round "
+                                        << round;
+    }
+  }
+}
+
 // The blend depends on the mask and the fade only through
 // alpha = max(0, mask - fade). Every destination, sprite and alpha through
 // every path, with fade 0: in each row the sprite byte runs through 0..255

@@ -67,6 +67,8 @@ void WriteArt(const Art& art, const std::filesystem::path& dir) {
     platform::SaveJpeg(art.Background[t], (dir / ("back" + std::to_string(t) + ".jpg")).string(), 90);
 }
 
+void WriteIcons(const std::filesystem::path& dir);  // icons.cpp: the desktop icon
+
 }  // namespace gen
 
 int main(int argc, char** argv) {
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
     gen::WriteArt(art, out);
     gen::WriteCursors(art, out);
     gen::WriteSounds(out);
+    gen::WriteIcons(out);
     gen::WriteContactSheet(out);
     // Cairo keeps font and pattern caches until told to let go; freeing them
     // keeps a leak checker's report about our own memory only.

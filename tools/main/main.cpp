@@ -1,26 +1,70 @@
 // zumbrel: the game in its real window.
+//
+//   zumbrel            play
+//   zumbrel --version  print the version
+//   zumbrel --help     print the usage and where the game keeps its files
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "app/GameDir.h"
 #include "app/ZumbrelGameForm.h"
 #include "platform/sdl/SdlBackend.h"
 
+#ifndef ZB_VERSION
+#define ZB_VERSION "0.1.0"
+#endif
+
+namespace {
+
+void PrintUsage(std::FILE* out) {
+  const std::string exe = ExecutableDir();
+  std::string places;
+  for (const std::string& dir : DataDirCandidates(exe)) places += "    " + dir + "\n";
+  // Only looks: --help makes no folder.
+  const GameFolders now = LocateGameFolders(exe, false);
+  std::fprintf(out,
+               "Usage: zumbrel [--help | --version]\n"
+               "Zumbrel, a match-three puzzle on a honeycomb board.\n"
+               "\n"
+               "Options:\n"
+               "  --help     show this help and exit\n"
+               "  --version  show the version and exit\n"
+               "\n"
+               "Files:\n"
+               "  The pictures, sounds, animations and levels are read from the first of\n"
+               "%s"
+               "  that holds them. The players (Players.dat), their profiles\n"
+               "  (NAMEProfile.dat) and saved games (NAME001.dat ... NAME512.dat) are kept\n"
+               "  beside the program when the data are there and the folder can be\n"
+               "  written, otherwise in $XDG_DATA_HOME/zumbrel/ (by default\n"
+               "  ~/.local/share/zumbrel/).\n"
+               "\n"
+               "  Data:    %s\n"
+               "  Players: %s\n",
+               places.c_str(), now.Data.c_str(), now.User.c_str());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--version")) {
-      std::printf("zumbrel 0.1.0\n");
+      std::printf("zumbrel %s\n", ZB_VERSION);
       return 0;
     }
-    if (!std::strcmp(argv[i], "--help")) {
-      std::printf("Usage: zumbrel\nZumbrel, a match-three puzzle on a honeycomb board.\n");
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      PrintUsage(stdout);
       return 0;
     }
+    std::fprintf(stderr, "zumbrel: unknown option '%s'\n\n", argv[i]);
+    PrintUsage(stderr);
+    return 2;
   }
   std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend();
   try {
-    TZumbrelGameForm form(*backend, ExecutableDir());
+    TZumbrelGameForm form(*backend, LocateGameFolders(ExecutableDir()));
     try {
       form.FormCreate();
     } catch (const std::exception& e) {
