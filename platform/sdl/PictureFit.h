@@ -24,10 +24,15 @@ struct PictureFit {
   int Prescale = 1;  // the whole-number blow-up before smoothing down
 };
 
-inline PictureFit FitPicture(int pictureW, int pictureH, int outputW, int outputH) {
+// onProcessor: the renderer scales on the processor (no graphics card). Sharp
+// bilinear there costs several times a whole frame of the game, every frame,
+// so the picture takes the largest whole-number scale instead: as sharp, a
+// little smaller, and nearly free.
+inline PictureFit FitPicture(int pictureW, int pictureH, int outputW, int outputH, bool onProcessor = false) {
   PictureFit f;
   if (pictureW <= 0 || pictureH <= 0 || outputW <= 0 || outputH <= 0) return f;
-  const double scale = std::min(static_cast<double>(outputW) / pictureW, static_cast<double>(outputH) / pictureH);
+  double scale = std::min(static_cast<double>(outputW) / pictureW, static_cast<double>(outputH) / pictureH);
+  if (onProcessor && scale > 1) scale = std::floor(scale);
   const bool whole = scale >= 1 && std::floor(scale) == scale;
   f.W = std::clamp(static_cast<int>(std::lround(pictureW * scale)), 1, outputW);
   f.H = std::clamp(static_cast<int>(std::lround(pictureH * scale)), 1, outputH);

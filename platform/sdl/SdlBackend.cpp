@@ -293,7 +293,9 @@ void SdlBackend::UpdateScaleMode() {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   outputW_ = w;
   outputH_ = h;
-  fit_ = FitPicture(textureWidth_, textureHeight_, w, h);
+  SDL_RendererInfo info{};
+  const bool onProcessor = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  fit_ = FitPicture(textureWidth_, textureHeight_, w, h, onProcessor);
   if (fit_.Scaling == FitScaling::SharpBilinear && prescale_ != fit_.Prescale) {
     if (prescaled_) SDL_DestroyTexture(prescaled_);
     prescaled_ = nullptr;

@@ -12,6 +12,7 @@ TEST(PictureFit, PlaceAndScalingPerOutput) {
   struct Case {
     int outW, outH;
     PictureFit want;
+    bool onProcessor = false;
   } cases[] = {
       {640, 480, {0, 0, 640, 480, FitScaling::Nearest, 1}},
       {1280, 960, {0, 0, 1280, 960, FitScaling::Nearest, 1}},
@@ -20,9 +21,13 @@ TEST(PictureFit, PlaceAndScalingPerOutput) {
       {2560, 1440, {320, 0, 1920, 1440, FitScaling::Nearest, 1}},
       {1366, 768, {171, 0, 1024, 768, FitScaling::SharpBilinear, 2}},
       {320, 200, {26, 0, 267, 200, FitScaling::Linear, 1}},
+      // Scaled on the processor: the largest whole-number scale, no smoothing.
+      {1920, 1080, {320, 60, 1280, 960, FitScaling::Nearest, 1}, true},
+      {1366, 768, {363, 144, 640, 480, FitScaling::Nearest, 1}, true},
+      {320, 200, {26, 0, 267, 200, FitScaling::Linear, 1}, true},
   };
   for (const Case& c : cases) {
-    const PictureFit f = FitPicture(640, 480, c.outW, c.outH);
+    const PictureFit f = FitPicture(640, 480, c.outW, c.outH, c.onProcessor);
     SCOPED_TRACE(std::to_string(c.outW) + "x" + std::to_string(c.outH));
     EXPECT_EQ(f.X, c.want.X);
     EXPECT_EQ(f.Y, c.want.Y);

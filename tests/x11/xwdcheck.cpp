@@ -1,7 +1,7 @@
 // xwdcheck: checks a screen dump taken with `xwd -root` against what the
 // game should show there.
 //
-//   xwdcheck FILE.xwd [--fit | --raw] CHECK...
+//   xwdcheck FILE.xwd [--fit | --fit-whole | --raw] CHECK...
 //   xwdcheck --diff A.xwd B.xwd X,Y,W,H MIN%
 //   xwdcheck --selftest
 //
@@ -130,9 +130,11 @@ Rect ParseRect(const std::string& s) {
 struct Mapping {
   bool Fit = false;
   double Scale = 1, OffsetX = 0, OffsetY = 0;
-  void Fitted(const Image& image) {
+  // whole: the game scales by whole numbers only (no graphics card).
+  void Fitted(const Image& image, bool whole = false) {
     Fit = true;
     Scale = std::min(image.Width / 640.0, image.Height / 480.0);
+    if (whole && Scale > 1) Scale = std::floor(Scale);
     OffsetX = (image.Width - 640 * Scale) / 2;
     OffsetY = (image.Height - 480 * Scale) / 2;
   }
@@ -309,6 +311,10 @@ int SelfTest() {
   Mapping m;
   m.Fitted(wide);
   expect(m.X(0) == 241 && m.Y(0) == 1 && m.X(639) == 1678 && m.Y(479) == 1078, "fitted mapping on 1920x1080");
+  Mapping whole;
+  whole.Fitted(wide, true);
+  expect(whole.X(0) == 321 && whole.Y(0) == 61 && whole.X(639) == 1599 && whole.Y(479) == 1019,
+         "whole-number mapping on 1920x1080");
   if (!failures) std::printf("ok   self test\n");
   return failures ? 1 : 0;
 }
@@ -322,7 +328,7 @@ int main(int argc, char** argv) {
     if (args.size() == 5 && args[0] == "--diff") return Diff(args[1], args[2], args[3], args[4]);
     if (args.size() < 2 || args[0].rfind("--", 0) == 0) {
       std::fprintf(stderr,
-                   "usage: xwdcheck FILE.xwd [--fit|--raw] LABEL:X,Y,W,H:RRGGBB:TOL:MIN%%[-MAX%%]...\n"
+                   "usage: xwdcheck FILE.xwd [--fit|--fit-whole|--raw] LABEL:X,Y,W,H:RRGGBB:TOL:MIN%%[-MAX%%]...\n"
                    "       xwdcheck --diff A.xwd B.xwd X,Y,W,H MIN%%\n"
                    "       xwdcheck --selftest\n");
       return 2;
@@ -332,6 +338,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (size_t i = 1; i < args.size(); ++i) {
       if (args[i] == "--fit") map.Fitted(image);
+      else if (args[i] == "--fit-whole") map.Fitted(image, true);
       else if (args[i] == "--raw") map = Mapping{};
       else ok = RunCheck(image, map, args[i]) && ok;
     }
