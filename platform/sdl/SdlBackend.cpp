@@ -155,6 +155,11 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* prescaled_ = nullptr;  // the blown-up picture of sharp bilinear scaling
+  // At most one present per refresh of a 60 Hz screen; a frame that came
+  // sooner waits (pendingPresent_) for WaitEvents.
+  static constexpr uint32_t kMinPresentMs = 16;
+  uint32_t lastPresent_ = 0;
+  bool pendingPresent_ = false;
   int prescale_ = 0;                  // its whole-number factor
   PictureFit fit_;
   int outputW_ = 0, outputH_ = 0;  // the renderer's output, in pixels
@@ -316,6 +321,8 @@ void SdlBackend::UpdateScaleMode() {
 
 void SdlBackend::Present() {
   if (!renderer_) return;
+  lastPresent_ = SDL_GetTicks();
+  pendingPresent_ = false;
   const SDL_Rect dst{fit_.X, fit_.Y, fit_.W, fit_.H};
   // The bars only: a clear of the whole output costs as much as the picture
   // again on a renderer without a graphics card.
@@ -356,6 +363,15 @@ void SdlBackend::Show(const Picture& image) {
     for (int x = 0; x < w; ++x, src += 3) dst[x] = uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
   }
   SDL_UnlockTexture(texture_);
+  // The game's screens tick every 10 ms, faster than a screen refreshes:
+  // presenting every frame only burns processor time (most of it when the
+  // picture is scaled to a large screen without a graphics card). A frame
+  // that comes too soon waits in the texture, and WaitEvents presents it
+  // when its turn comes, so the newest picture is always shown.
+  if (SDL_GetTicks() - lastPresent_ < kMinPresentMs) {
+    pendingPresent_ = true;
+    return;
+  }
   Present();
   TraceFirstFrame();
 }
@@ -489,14 +505,24 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   const uint32_t now = SDL_GetTicks();
   const int32_t left = static_cast<int32_t>(until - now);
   // Also wake for the end of a sound that plays without a device.
-  const uint32_t wait = std::min<uint32_t>(left > 0 ? static_cast<uint32_t>(left) : 0u, audio_->MsToNextSilentEnd());
+  uint32_t wait = std::min<uint32_t>(left > 0 ? static_cast<uint32_t>(left) : 0u, audio_->MsToNextSilentEnd());
   SDL_Event e;
+  if (pendingPresent_) {
+    const uint32_t since = now - lastPresent_;
+    if (since >= kMinPresentMs) {
+      Present();
+    } else {
+      // Wake in time to present the waiting frame.
+      wait = std::min<uint32_t>(wait, kMinPresentMs - since);
+    }
+  }
   const int got =
       wait > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint32_t>(wait, 1u << 30))) : SDL_PollEvent(&e);
   if (got) {
     Dispatch(e, sink);
     while (SDL_PollEvent(&e)) Dispatch(e, sink);
   }
+  if (pendingPresent_ && SDL_GetTicks() - lastPresent_ >= kMinPresentMs) Present();
   audio_->DeliverEnds(*this);
 }
 
