@@ -113,6 +113,16 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
               double rotation);
 void HeartPath(cairo_t* cr, double cx, double cy, double size);
 
+// A point of a path built from corners.
+struct Pt {
+  double x, y;
+};
+// n corners on a circle of radius r around (cx, cy), the first at angle
+// `rotation` (radians), going clockwise on screen.
+std::vector<Pt> RegularPoints(double cx, double cy, double r, int n, double rotation);
+// An ellipse as a new sub-path, turned by `angle` (radians).
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
+
 // A glossy blob: radial body gradient, soft rim shading, white highlight.
 // Fills the current path; the path is consumed.
 void GlossyFill(cairo_t* cr, Rgb base, double cx, double cy, double radius);

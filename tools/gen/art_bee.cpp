@@ -26,15 +26,6 @@ constexpr double kHX = 63, kHY = 49, kHR = 22;
 const Rgb kYellow = Hex(0xFFC824);
 const Rgb kInk = Hex(0x24160A);
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, angle);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-}
 
 // An eye looking left, towards the bubble: white, a big dark iris, two glints.
 void Eye(cairo_t* cr, double cx, double cy, double rx, double ry) {

@@ -29,28 +29,28 @@ constexpr double kPi = std::numbers::pi;
 
 // --- 1. Hexagon geometry ------------------------------------------------------
 
-struct Pt {
+struct BoardPt {
   double X, Y;
 };
 
 // The cell's outline exactly as the board lays cells out: neighbours share
 // these edges, so the floors tile without gaps or overlaps.
-constexpr std::array<Pt, 6> kHex = {{{0, 18}, {11, 0}, {31, 0}, {42, 18}, {31, 36}, {11, 36}}};
+constexpr std::array<BoardPt, 6> kHex = {{{0, 18}, {11, 0}, {31, 0}, {42, 18}, {31, 36}, {11, 36}}};
 
 // The outline moved inwards by d pixels on every edge (not a scaled copy, which
 // would leave the bevels thicker on the pointed sides than on the flat ones).
-std::array<Pt, 6> InsetHex(double d) {
+std::array<BoardPt, 6> InsetHex(double d) {
   // Each edge as a point and a direction, shifted along its inward normal.
-  std::array<Pt, 6> p0{}, dir{};
+  std::array<BoardPt, 6> p0{}, dir{};
   for (int i = 0; i < 6; ++i) {
-    const Pt a = kHex[i], b = kHex[(i + 1) % 6];
+    const BoardPt a = kHex[i], b = kHex[(i + 1) % 6];
     const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
     // The outline runs clockwise on screen (y down), so the inside is to the right.
     const double nx = -dy / len, ny = dx / len;
     p0[i] = {a.X + nx * d, a.Y + ny * d};
     dir[i] = {dx, dy};
   }
-  std::array<Pt, 6> out{};
+  std::array<BoardPt, 6> out{};
   for (int i = 0; i < 6; ++i) {
     // Corner i lies between edge i-1 and edge i.
     const int j = (i + 5) % 6;
@@ -61,7 +61,7 @@ std::array<Pt, 6> InsetHex(double d) {
   return out;
 }
 
-void PolyPath(cairo_t* cr, const std::array<Pt, 6>& p) {
+void PolyPath(cairo_t* cr, const std::array<BoardPt, 6>& p) {
   cairo_new_sub_path(cr);
   cairo_move_to(cr, p[0].X, p[0].Y);
   for (int i = 1; i < 6; ++i) cairo_line_to(cr, p[i].X, p[i].Y);
@@ -78,7 +78,7 @@ void Bevel(cairo_t* cr, double inset, double width, Rgb light, double lightA, Rg
   cairo_set_line_width(cr, width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   for (int i = 0; i < 6; ++i) {
-    const Pt a = p[i], b = p[(i + 1) % 6];
+    const BoardPt a = p[i], b = p[(i + 1) % 6];
     // The outward normal tells how much the edge faces the light from the upper left.
     const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
     const double facing = (dy / len * -0.6 + -dx / len * -0.8);  // outward normal . light direction
@@ -145,7 +145,7 @@ void PaintGrain(cairo_t* cr, uint64_t seed, double strength, double fine) {
 }
 
 // A hairline crack: a jagged line, dark with a light lip below it.
-void Crack(cairo_t* cr, const std::vector<Pt>& pts, double alpha) {
+void Crack(cairo_t* cr, const std::vector<BoardPt>& pts, double alpha) {
   auto path = [&](double dy) {
     cairo_move_to(cr, pts[0].X, pts[0].Y + dy);
     for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].X, pts[i].Y + dy);
@@ -258,7 +258,7 @@ void TwoLayerFloor(cairo_t* cr) {
   Crack(cr, {{12, 12}, {15, 15}, {14.5, 18}, {18, 21}, {17, 24}}, 0.45);
   Crack(cr, {{28, 25}, {25.5, 22}, {27, 19.5}}, 0.4);
   // Studs in the six corners of the frame.
-  for (const Pt& p : InsetHex(3.9)) {
+  for (const BoardPt& p : InsetHex(3.9)) {
     // Pull the studs of the pointed corners inwards, where the frame is wide enough.
     const double x = p.X + (p.X < 10 ? 1.6 : p.X > 32 ? -1.6 : 0);
     Rivet(cr, x, p.Y);
@@ -343,8 +343,8 @@ struct NetStyle {
 
 constexpr double kNetStep = 13, kNetSlope = 0.62, kNetInset = 2.4, kCoverWidth = 2.5;
 
-std::vector<Pt> NetKnots() {
-  std::vector<Pt> knots;
+std::vector<BoardPt> NetKnots() {
+  std::vector<BoardPt> knots;
   const double x0 = kW / 2 + kNetStep / 2;
   const double half = kNetStep / (2 * kNetSlope);  // vertical distance between knot rows
   const auto inner = InsetHex(kNetInset + 3.5);
@@ -387,17 +387,17 @@ void NetStroke(cairo_t* cr, double width, Rgb colour, double alpha = 1.0) {
 
 Sprite MakeNet(const NetStyle& st) {
   return RenderSprite(kCellW, kCellH, [&](cairo_t* cr) {
-    const std::vector<Pt> knots = NetKnots();
+    const std::vector<BoardPt> knots = NetKnots();
     const auto corners = InsetHex(kNetInset);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Coverage, the same for every net: the dark outline of cords and knots.
     NetStroke(cr, kCoverWidth, st.Outline);
-    for (const Pt& k : knots) {
+    for (const BoardPt& k : knots) {
       cairo_new_sub_path(cr);
       cairo_arc(cr, k.X, k.Y, 2.4, 0, 2 * kPi);
     }
-    for (const Pt& c : corners) {
+    for (const BoardPt& c : corners) {
       cairo_new_sub_path(cr);
       cairo_arc(cr, c.X, c.Y, 2.5, 0, 2 * kPi);
     }
@@ -426,7 +426,7 @@ Sprite MakeNet(const NetStyle& st) {
     NetStroke(cr, std::max(0.5, st.CordWidth * 0.35), st.Shine, 0.7);
     cairo_restore(cr);
     // Knots: beads at the crossings and where the cords are tied to the border.
-    auto bead = [&](Pt k, double r) {
+    auto bead = [&](BoardPt k, double r) {
       cairo_arc(cr, k.X, k.Y, r, 0, 2 * kPi);
       SetColour(cr, st.Knot);
       cairo_fill(cr);
@@ -434,8 +434,8 @@ Sprite MakeNet(const NetStyle& st) {
       SetColour(cr, st.KnotShine, 0.9);
       cairo_fill(cr);
     };
-    for (const Pt& k : knots) bead(k, st.CordWidth * 0.5 + 0.7);
-    for (const Pt& c : corners) bead(c, st.CordWidth * 0.5 + 0.8);
+    for (const BoardPt& k : knots) bead(k, st.CordWidth * 0.5 + 0.7);
+    for (const BoardPt& c : corners) bead(c, st.CordWidth * 0.5 + 0.8);
   });
 }
 

@@ -39,9 +39,6 @@ const Rgb kRed = Hex(0xE3262E), kBlue = Hex(0x2F67E6), kGreen = Hex(0x2DB640),
           kYellow = Hex(0xF7C81E), kPurple = Hex(0x9B3BDA);
 const Rgb kStem = Hex(0x6B3F1C), kLeaf = Hex(0x3E9E2E);
 
-struct Pt {
-  double x, y;
-};
 
 // --- 1. Paths -----------------------------------------------------------------
 
@@ -50,15 +47,6 @@ void Circle(cairo_t* cr, double x, double y, double r) {
   cairo_arc(cr, x, y, r, 0, 2 * kPi);
 }
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, angle);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-}
 
 void Polygon(cairo_t* cr, const std::vector<Pt>& pts) {
   cairo_new_sub_path(cr);
@@ -102,14 +90,6 @@ std::vector<Pt> StarPoints(double cx, double cy, double outer, double inner, int
   return pts;
 }
 
-std::vector<Pt> RegularPoints(double cx, double cy, double r, int n, double rotation) {
-  std::vector<Pt> pts;
-  for (int i = 0; i < n; ++i) {
-    const double a = rotation + i * 2 * kPi / n;
-    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-  }
-  return pts;
-}
 
 // The classic heart curve, n corners from the notch at the top round to the
 // point at the bottom and back; (cx, cy) is the middle of its box.

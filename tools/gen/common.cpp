@@ -235,4 +235,23 @@ void HoneycombLines(cairo_t* cr, double x0, double y0, double x1, double y1, dou
   }
 }
 
+std::vector<Pt> RegularPoints(double cx, double cy, double r, int n, double rotation) {
+  std::vector<Pt> pts;
+  for (int i = 0; i < n; ++i) {
+    const double a = rotation + i * 2 * std::numbers::pi / n;
+    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return pts;
+}
+
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, angle);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+  cairo_restore(cr);
+}
+
 }  // namespace gen

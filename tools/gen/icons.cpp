@@ -26,9 +26,6 @@ constexpr double kPi = std::numbers::pi;
 const Rgb kHoneyLight = Hex(0xFFE27A), kHoney = Hex(0xF6AE2D), kHoneyDeep = Hex(0xD27A0C),
           kAmberRim = Hex(0x6E3A06), kGemRed = Hex(0xE3262E);
 
-struct Pt {
-  double x, y;
-};
 
 // A flat-topped hexagon around (cx, cy): corners r to the left and right,
 // flat edges h above and below, each corner rounded off `round` along both
@@ -52,14 +49,6 @@ void RoundedHex(cairo_t* cr, double cx, double cy, double r, double h, double ro
   cairo_close_path(cr);
 }
 
-std::vector<Pt> Ring(double cx, double cy, double r, int n, double start) {
-  std::vector<Pt> pts;
-  for (int i = 0; i < n; ++i) {
-    const double a = start + i * 2 * kPi / n;
-    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-  }
-  return pts;
-}
 
 void Polygon(cairo_t* cr, const std::vector<Pt>& pts) {
   cairo_new_sub_path(cr);
@@ -186,8 +175,8 @@ void DrawGem(cairo_t* cr, double px, int size) {
     return;
   }
 
-  const std::vector<Pt> girdle = Ring(c, c, r, 12, -kPi / 12);
-  const std::vector<Pt> table = Ring(c, c, r * 0.47, 12, -kPi / 12);
+  const std::vector<Pt> girdle = RegularPoints(c, c, r, 12, -kPi / 12);
+  const std::vector<Pt> table = RegularPoints(c, c, r * 0.47, 12, -kPi / 12);
   Polygon(cr, girdle);
   SetColour(cr, Darker(base, 0.62));
   cairo_set_line_width(cr, rim * 2);
