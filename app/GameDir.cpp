@@ -100,6 +100,27 @@ bool MakeUserFolder(const std::string& dir) {
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// Whether MakeUserFolder(dir) would give a folder the game can write, found
+// without making anything: the folder itself if it exists, else the nearest
+// folder above it that does, which must take new folders.
+bool CouldMakeUserFolder(const std::string& dir) {
+  if (dir.empty() || dir[0] != '/') return false;
+  std::string at = dir;
+  for (;;) {
+    struct stat st {};
+    if (::stat(at.c_str(), &st) == 0) return S_ISDIR(st.st_mode) && FolderWritable(at);
+    if (errno != ENOENT) return false;
+    while (at.size() > 1 && at.back() == '/') at.pop_back();
+    const size_t slash = at.rfind('/');
+    if (slash == std::string::npos) return false;
+    at = slash == 0 ? "/" : at.substr(0, slash);
+  }
+}
+
+}  // namespace
+
 GameFolders LocateGameFolders(const std::string& exeDir, bool create) {
   const std::string exe = WithSlash(exeDir);
   GameFolders f;
@@ -111,7 +132,7 @@ GameFolders LocateGameFolders(const std::string& exeDir, bool create) {
     return f;
   }
   const std::string xdg = XdgUserDir();
-  if (!xdg.empty() && (!create || (MakeUserFolder(xdg) && FolderWritable(xdg)))) {
+  if (!xdg.empty() && (create ? MakeUserFolder(xdg) && FolderWritable(xdg) : CouldMakeUserFolder(xdg))) {
     f.User = xdg;
     return f;
   }

@@ -53,6 +53,6 @@ bool MakeUserFolder(const std::string& dir);
 // The one place that decides both folders. The user's folder is the data
 // folder when the data lie beside the executable and that folder can be
 // written; otherwise the XDG folder, made if create is set (--help only
-// looks). When even that cannot be made, the data folder: its write errors
+// looks, and names the folder a start would really use). When even that cannot be made, the data folder: its write errors
 // then tell the player what is wrong.
 GameFolders LocateGameFolders(const std::string& exeDir, bool create = true);

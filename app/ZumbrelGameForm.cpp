@@ -2,6 +2,7 @@
 #include "app/ZumbrelGameForm.h"
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 
 #include "platform/Errors.h"
@@ -142,6 +143,7 @@ void TZumbrelGameForm::CreateControls() {
   Form.OnKeyDown = [this](int key) { MenuBtnKeyDown(key); };
   Form.OnDeactivate = [this] { ApplicationEventsDeactivate(); };
   Form.OnClose = [this] { FormClose(); };
+  Form.OnDisplayLost = [this] { FormDisplayLost(); };
 }
 
 void TZumbrelGameForm::CreateTimers() {
@@ -184,6 +186,16 @@ void TZumbrelGameForm::CreateSounds() {
 }
 
 void TZumbrelGameForm::FormCreate() {
+  // A file-size limit makes a write fail like a full disk, never kills the
+  // game in the middle of one.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // One game per players' folder: a second one would write back progress
+  // the first has since changed. It leaves every file alone.
+  Files.Folder = UserDir;
+  if (PlayersLock.Acquire(UserDir) == platform::FolderLock::Result::HeldElsewhere)
+    throw platform::GameError("Zumbrel is already running for the players in \"" + UserDir +
+                              "\". Only one game at a time can keep their progress: please go on in that game, "
+                              "or close it first.");
   Backend.OpenWindow("Zumbrel", platform::Window::ClientWidth, platform::Window::ClientHeight);
   G = GameState{};  // start values
   G.Rng.Seed(seed_);  // the only seeding of the generator
@@ -236,14 +248,25 @@ void TZumbrelGameForm::FormCreate() {
 
   // The game font (bold 14 pt black) is the canvas default; nothing to load.
 
-  LoadRegister();
-  if (!Players.Items.empty()) {
-    G.PlayerName = Players.Items.front();
-    LoadProfile();
-    SetCaption("Hello", "", 2000);
-    MainMenuTim.SetEnabled(true);
-  } else {
-    // No register, or one without a name: a first start.
+  // A register or profile that exists but cannot be read is said and left
+  // as it is: the players dialog opens (with the players the register
+  // named, if it could be read), and no player becomes current until one is
+  // chosen whose profile can be read, so nobody's progress is written over.
+  bool started = false;
+  try {
+    LoadRegister();
+    if (!Players.Items.empty()) {
+      ApplyProfile(ReadProfile(Players.Items.front()));
+      G.PlayerName = Players.Items.front();
+      SetCaption("Hello", "", 2000);
+      MainMenuTim.SetEnabled(true);
+      started = true;
+    }
+  } catch (const platform::GameError& e) {
+    Backend.ShowError(e.what());
+  }
+  if (!started) {
+    // No register, one without a name, or an unreadable one: a first start.
     G.DialogMove = +1;
     SetCaption("Who are", "you?", 1000);
     PlayersTim.SetEnabled(true);
@@ -258,6 +281,7 @@ void TZumbrelGameForm::FormCreate() {
 }
 
 void TZumbrelGameForm::FormClose() {
+  platform::Guarded(Backend, [this] { KeepGameAtClose(); });
   InGameMusic->Pause();
   MainMenuMusic->Pause();
   Loop.Terminate();
@@ -272,7 +296,12 @@ void TZumbrelGameForm::FormDestroy() {
   // The rest of the end runs whatever happens to the profile; a profile the
   // folder refuses is reported at the very end, once the display is back in
   // its desktop mode, and only if this run has not reported that file yet.
-  platform::Guarded(Backend, [this] { SaveProfile(); });
+  // A write that failed earlier gets its last chance here, and is said
+  // again if it fails once more: its data are lost with the game.
+  platform::Guarded(Backend, [this] {
+    SaveProfile();
+    Files.RetryPending(true);
+  });
   for (int n = 1; n <= 5; ++n) {
     if (HelpAnim[n].State == TBOAState::Reading) HelpAnim[n].Close();
     HelpAnim[n].Source = nullptr;
@@ -282,4 +311,13 @@ void TZumbrelGameForm::FormDestroy() {
   G.FullScreen = false;
   ApplyFullScreen();
   ReportFailedWrites();
+  PlayersLock.Release();
+}
+
+void TZumbrelGameForm::FormDisplayLost() {
+  if (destroyed_) return;
+  platform::Guarded(Backend, [this] { KeepGameAtClose(); });
+  // The end without the window: the same writes as FormDestroy; the backend
+  // draws nothing any more and sends the errors to the terminal.
+  FormDestroy();
 }

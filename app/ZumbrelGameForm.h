@@ -16,6 +16,7 @@
 
 #include "app/GameDir.h"
 #include "board/GameState.h"
+#include "board/PlayerFiles.h"
 #include "boa/BOA.h"
 #include "gfx/Catalogue.h"
 #include "platform/Backend.h"
@@ -24,6 +25,7 @@
 #include "platform/MessageLoop.h"
 #include "platform/Sound.h"
 #include "platform/Timer.h"
+#include "platform/UserFolder.h"
 #include "platform/Window.h"
 
 class TZumbrelGameForm {
@@ -42,6 +44,15 @@ class TZumbrelGameForm {
   void FormCreate();
   void FormClose();
   void FormDestroy();
+  // The display went away under the game (the X server ended at logout):
+  // the level in play and the profile are written as at a close, nothing is
+  // drawn any more, and the process is about to end.
+  void FormDisplayLost();
+  // Closing the window keeps what the player has earned: a running level is
+  // saved as "Save && Exit" saves it, and a level waiting for the click after
+  // "Good Job!" or "Time out!" is ended as that click ends it (so closing
+  // never dodges a lost life), its outcome carried out at once.
+  void KeepGameAtClose();
   // Runs the message loop until the window is closed.
   void Run() { Loop.Run(); }
 
@@ -130,15 +141,33 @@ class TZumbrelGameForm {
   // --- the files the game writes (menus/Players.cpp) ---
   // The register, the profiles and the saved games go through Files: a write
   // the folder refuses throws nothing, the game keeps everything in memory (a
-  // profile that was not written is read back from there in this run), and
-  // the handler shows the failures once its change is complete.
+  // profile that was not written is read back from there in this run, and
+  // written again at every later write point), and the handler shows the
+  // failures once its change is complete. A player file that exists but
+  // cannot be read is never written over.
   platform::FileWriter Files;
+  // One game per players' folder, held from the start to the end of the game.
+  platform::FolderLock PlayersLock;
   // Shows the failures of Files not shown yet, all in one error box.
   void ReportFailedWrites();
 
   // --- players and profile (menus/Players.cpp) ---
   void LoadProfile();
   void SaveProfile();  // a failure is left in Files for the caller to report
+  // LoadProfile in two steps, so that a player becomes current only once the
+  // profile has been read: ReadProfile changes nothing and gives nullopt when
+  // the player has no profile yet; it throws when one exists but cannot be
+  // read. ApplyProfile puts it (or the new-profile values) into the game.
+  std::optional<ProfileData> ReadProfile(const std::string& name);
+  void ApplyProfile(const std::optional<ProfileData>& profile);
+  // Writes the profile now, as it stands (the shown score goes on counting),
+  // and shows a failure: the profile is written whenever the player would
+  // mind losing a change (the end of a level, a changed option).
+  void WriteProgress();
+  // A name whose files fit the players' folder's file system.
+  bool NameFitsFolder(const std::string& name) const;
+  // "Welcome, NAME", cut to the room the main menu has for it.
+  const std::string& Greeting();
   void LoadRegister();
   void SaveRegister();  // likewise
   void OpenPlayersDialog();
@@ -210,6 +239,11 @@ class TZumbrelGameForm {
   void PacksMouseMove(int x, int y);
   bool PacksMouseUp(platform::MouseButton b, int x, int y);
   void UnlockPacks();
+  // The click after "Good Job!" or "Time out!": decides the level's outcome
+  // and starts the level end. False when the level is not waiting for it.
+  bool EndLevelOnClick();
+  // The level end transition has run out: its outcome is carried out.
+  void FinishLevelEnd();
 
   // --- main menu's share of the form's mouse handlers (menus/) ---
   void MainMenuMouseMove(int x, int y);
@@ -223,6 +257,7 @@ class TZumbrelGameForm {
   void CreateControls();
   void CreateTimers();
   void CreateSounds();
+  void WriteProfile();
 
   bool destroyed_ = false;
   uint32_t seed_ = 0;
@@ -234,4 +269,6 @@ class TZumbrelGameForm {
   // The time bar's fill mask, blackened afresh by every DrawTimeBar; kept so
   // that a tick allocates nothing for it.
   platform::Picture timeBarMask_;
+  // The greeting as last cut to fit, and the name it was cut from.
+  std::string greeting_, greetingName_;
 };

@@ -11,6 +11,10 @@
 // outside it or be something a file system refuses.
 bool ValidPlayerName(const std::string& name);
 
+// The longest file name the game makes from a player's name, in bytes: the
+// profile, NAMEProfile.dat (a saved game, NAME001.dat, is shorter).
+inline size_t LongestFileNameFor(const std::string& name) { return name.size() + sizeof "Profile.dat" - 1; }
+
 // The names of the register, one a line (CR LF, LF or CR), in their order.
 // Names that could not be file names are skipped.
 std::vector<std::string> ParseRegister(std::string_view text);

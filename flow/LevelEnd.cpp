@@ -72,7 +72,10 @@ void TZumbrelGameForm::HideTimTimer() {
 
   G.TransitionPos = pos + 5 * G.FrameTimeAvg;
   if (G.TransitionPos < TransitionEnd) return;
+  FinishLevelEnd();
+}
 
+void TZumbrelGameForm::FinishLevelEnd() {
   // The level has ended. LevelBackground is left with the bar risen and the
   // score box in place, as after a level start; it is first taken back to
   // the clean background, or the bar's soft edge would darken with every
@@ -125,4 +128,7 @@ void TZumbrelGameForm::HideTimTimer() {
       MainMenuMusic->Resume();
       break;
   }
+  // A completed pack, the packs it opened, the score of the level: written
+  // now, not at the end of the game.
+  WriteProgress();
 }

@@ -74,6 +74,40 @@ std::string TZumbrelGameForm::SavedGameFileName() const { return UserDir + Saved
 // stops before it leaves the level; an older save stays whole.
 bool TZumbrelGameForm::SaveGame() { return Files.Write(SavedGameFileName(), EncodeSavedGame(G)); }
 
+void TZumbrelGameForm::KeepGameAtClose() {
+  if (GameMenuTim.Enabled()) {
+    // The player has already left through the menu: "Save && Exit" has
+    // saved, "Exit" gives the level up.
+    if (GameMenuTim.Tag != 0) return;
+    if (!LevelCleared() && G.FormTag != 1) {
+      SaveGame();
+      return;
+    }
+    // Paused (by a focus loss) while the level waited for its ending click:
+    // the menu goes and the click is made.
+    GameMenuTim.SetEnabled(false);
+    ResumeBtn.Visible = SEBtn.Visible = EBtn.Visible = false;
+    G.DialogPos = 0;
+    G.DialogMove = 0;
+    GameTim.SetEnabled(true);
+  }
+  if (ShuffleTim.Enabled() || StartGameTim.Enabled()) {
+    SaveGame();
+    return;
+  }
+  if (GameTim.Enabled() && !EndLevelOnClick()) {
+    SaveGame();
+    return;
+  }
+  if (!HideTim.Enabled()) return;
+  // The level end runs out at once. What follows a won or lost level is a
+  // level of the same pack, which is kept for the continue dialog, so the
+  // player goes on where the game was left.
+  G.TransitionPos = 0;
+  FinishLevelEnd();
+  if (StartGameTim.Enabled()) SaveGame();
+}
+
 void TZumbrelGameForm::LoadSavedGame() {
   try {
     const std::string path = SavedGameFileName();

@@ -13,15 +13,30 @@ constexpr const char* Credits =
 
 constexpr const char* Title = "Zumbrel";
 
+// The greeting stands left of the bee.
+constexpr int GreetingLeft = 24, GreetingRight = 500, GreetingSize = 14;
+
 }  // namespace
+
+const std::string& TZumbrelGameForm::Greeting() {
+  // Cut once per name: measuring a very long name every frame would stall
+  // the menu.
+  if (greeting_.empty() || greetingName_ != G.PlayerName) {
+    platform::Font font;
+    font.Size = GreetingSize;
+    greetingName_ = G.PlayerName;
+    greeting_ = platform::FitText("Welcome, " + G.PlayerName, font, GreetingRight - GreetingLeft);
+  }
+  return greeting_;
+}
 
 void TZumbrelGameForm::MainMenuTimTimer() {
   platform::Picture& frame = BeginFrame(Pics.MenuBackground);
   DrawCaptionPlate(frame);
   platform::Canvas& c = FrameCanvas();
   c.font.TextColor = platform::Rgb(255, 255, 255);
-  c.font.Size = 14;
-  c.TextOut(24, 350, "Welcome, " + G.PlayerName);
+  c.font.Size = GreetingSize;
+  c.TextOut(GreetingLeft, 350, Greeting());
   c.font.Size = 12;
   c.TextOut(24, 370, "If this is not you click here.");
   c.TextOut(static_cast<int>(std::nearbyint(G.CreditsX)), 455, Credits);

@@ -15,6 +15,7 @@
 namespace {
 
 // The knob's left edge runs over the track's width less its own.
+// Each setting is written with the profile as soon as it is changed.
 constexpr int KnobTravel = 161 - 17;
 
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -42,7 +43,11 @@ void TZumbrelGameForm::OpsBtnClick() {
 
 void TZumbrelGameForm::ClsBtnClick() {
   Tr1.Visible = FullCh.Visible = ClsBtn.Visible = false;
-  Track1.Tag = 0;
+  // A drag whose release never came has still set the volume.
+  if (Track1.Tag != 0) {
+    Track1.Tag = 0;
+    WriteProgress();
+  }
   G.DialogMove = -1;
 }
 
@@ -105,8 +110,10 @@ void TZumbrelGameForm::Track1MouseMove(int x, int) {
 }
 
 void TZumbrelGameForm::Track1MouseUp(platform::MouseButton b, int, int) {
-  // Only the button that drags ends the drag.
-  if (b == platform::MouseButton::Left) Track1.Tag = 0;
+  // Only the button that drags ends the drag; the volume it set is kept.
+  if (b != platform::MouseButton::Left || Track1.Tag == 0) return;
+  Track1.Tag = 0;
+  WriteProgress();
 }
 
 void TZumbrelGameForm::Fulls1MouseUp(platform::MouseButton, int x, int y) {
@@ -117,6 +124,7 @@ void TZumbrelGameForm::Fulls1MouseUp(platform::MouseButton, int x, int y) {
   G.FullScreen = Fulls2.Visible;
   ClickSound->Play();
   ApplyFullScreen();
+  WriteProgress();
 }
 
 void TZumbrelGameForm::ApplyFullScreen() {

@@ -109,6 +109,8 @@ void TZumbrelGameForm::SEBtnClick() {
     NoMatchSound->Play();
     return;
   }
+  // The score of the level so far goes with it.
+  WriteProgress();
   // A save that works after refused ones says so while the menu slides out.
   if (G.CaptionLine1 == "Game not") SetCaption("Game", "saved", 1000);
   G.DialogMove = -1;

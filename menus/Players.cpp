@@ -43,14 +43,27 @@ void TZumbrelGameForm::ReportFailedWrites() {
 void TZumbrelGameForm::LoadRegister() {
   Players.Items.clear();
   Players.ItemIndex = -1;
-  const std::string path = UserDir + "Players.dat";
-  if (!platform::FileExists(path)) return;
-  // A name that could reach outside the game folder never becomes a file name.
-  Players.Items = ParseRegister(platform::ReadWholeFile(path));
+  // A register that exists but cannot be read throws here, and Files keeps
+  // it from being written over in this run.
+  const std::optional<std::string> text = Files.Read(UserDir + "Players.dat");
+  if (!text) return;
+  // A name that could reach outside the game folder, or whose files the
+  // folder could not hold, never becomes a file name.
+  for (std::string& name : ParseRegister(*text))
+    if (NameFitsFolder(name)) Players.Items.push_back(std::move(name));
   if (!Players.Items.empty()) Players.ItemIndex = 0;
 }
 
-void TZumbrelGameForm::SaveRegister() { Files.Write(UserDir + "Players.dat", EncodeRegister(Players.Items)); }
+void TZumbrelGameForm::SaveRegister() {
+  Files.RetryPending();
+  Files.Write(UserDir + "Players.dat", EncodeRegister(Players.Items), platform::FileWriter::Failure::Retry);
+}
+
+bool TZumbrelGameForm::NameFitsFolder(const std::string& name) const {
+  // Asked of the folder's file system: the longest name the game makes from
+  // a player's name, with the temporary file's ending of a safe write.
+  return LongestFileNameFor(name) + platform::TempSuffixMax <= platform::NameMax(UserDir);
+}
 
 void TZumbrelGameForm::SetVolumeAll(int percent) {
   for (auto* p : {&StarSound, &ToolSound, &BombSound, &UnLockSound, &CrackSound, &ClickSound, &NoMatchSound,
@@ -58,16 +71,22 @@ void TZumbrelGameForm::SetVolumeAll(int percent) {
     (*p)->SetVolume(percent);
 }
 
-void TZumbrelGameForm::LoadProfile() {
-  if (G.PlayerName.empty()) return;
-  const std::string path = UserDir + G.PlayerName + "Profile.dat";
+std::optional<ProfileData> TZumbrelGameForm::ReadProfile(const std::string& name) {
+  const std::string path = UserDir + name + "Profile.dat";
   // A profile that the folder refused is newer than any file of it.
   const std::string* unwritten = Files.Unwritten(path);
-  if (unwritten || platform::FileExists(path)) {
-    // What a short profile leaves out keeps the values in memory.
-    ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, G.ShownScore,
-                  G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen, 0};
-    DecodeProfile(unwritten ? *unwritten : platform::ReadWholeFile(path), p);
+  std::optional<std::string> bytes = unwritten ? std::optional<std::string>(*unwritten) : Files.Read(path);
+  if (!bytes) return std::nullopt;
+  // What a short profile leaves out keeps the values in memory.
+  ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, G.ShownScore,
+                G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen, 0};
+  DecodeProfile(*bytes, p);
+  return p;
+}
+
+void TZumbrelGameForm::ApplyProfile(const std::optional<ProfileData>& profile) {
+  if (profile) {
+    const ProfileData& p = *profile;
     G.TrashCharge = p.TrashCharge, G.BombCharge = p.BombCharge, G.TimeCharge = p.TimeCharge,
     G.FireCharge = p.FireCharge;
     G.ShownScore = p.Score;
@@ -88,13 +107,31 @@ void TZumbrelGameForm::LoadProfile() {
   DrawToolBar();
 }
 
+void TZumbrelGameForm::LoadProfile() {
+  if (G.PlayerName.empty()) return;
+  ApplyProfile(ReadProfile(G.PlayerName));
+}
+
 void TZumbrelGameForm::SaveProfile() {
   if (G.PlayerName.empty()) return;
   G.ShownScore = ScoreTim.Tag;
+  WriteProfile();
+}
+
+void TZumbrelGameForm::WriteProfile() {
+  // Every write point also tries again what failed before (a disk that was
+  // full may have room again).
+  Files.RetryPending();
+  if (G.PlayerName.empty()) return;
   const ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, ScoreTim.Tag,
                       G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen,
                       static_cast<uint8_t>(StarSound->Volume())};
-  Files.Write(UserDir + G.PlayerName + "Profile.dat", EncodeProfile(p));
+  Files.Write(UserDir + G.PlayerName + "Profile.dat", EncodeProfile(p), platform::FileWriter::Failure::Retry);
+}
+
+void TZumbrelGameForm::WriteProgress() {
+  WriteProfile();
+  ReportFailedWrites();
 }
 
 void TZumbrelGameForm::OpenPlayersDialog() {
@@ -105,9 +142,46 @@ void TZumbrelGameForm::OpenPlayersDialog() {
   PlayersTim.SetEnabled(true);
 }
 
+namespace {
+
+// The player chosen in the dialog becomes current only once that player's
+// profile has been read. One that cannot be read (another account's file, a
+// damaged disk) is said in the error box and changes nothing: the current
+// player stays, the register keeps its order, the dialog stays open for
+// another choice, and that profile is never written over.
+bool SwitchPlayer(TZumbrelGameForm& f, const std::string& name) {
+  // The current player chosen again is saved and read back.
+  const bool same = SameName(name, f.G.PlayerName);
+  if (same) f.SaveProfile();
+  std::optional<ProfileData> profile;
+  try {
+    profile = f.ReadProfile(name);
+  } catch (const platform::GameError& e) {
+    f.Backend.ShowError(e.what());
+    if (same) return true;  // still current, with the game as it is in memory
+    f.SetCaption("Cannot read", "that player", 2000);
+    f.NoMatchSound->Play();
+    return false;
+  }
+  if (!same) f.SaveProfile();  // the player who was current until now
+  f.G.PlayerName = name;
+  f.ApplyProfile(profile);
+  return true;
+}
+
+void CloseDialog(TZumbrelGameForm& f) {
+  f.SaveRegister();
+  f.Players.ItemIndex = 0;
+  f.Players.Visible = f.PlayerNameE.Visible = f.AddBtn.Visible = false;
+  f.G.DialogMove = -1;
+  f.SetCaption("Hello", "", f.G.CaptionTime);
+}
+
+}  // namespace
+
 void TZumbrelGameForm::AddBtnClick() {
   const std::string name = PlayerNameE.Text;
-  if (!ValidPlayerName(name)) {
+  if (!ValidPlayerName(name) || !NameFitsFolder(name)) {
     // Say why nothing happens; the dialog stays open.
     SetCaption("Not a", "good name", 1500);
     NoMatchSound->Play();
@@ -116,30 +190,19 @@ void TZumbrelGameForm::AddBtnClick() {
   const ReportWhenDone report(*this);
   auto& items = Players.Items;
   auto it = std::find_if(items.begin(), items.end(), [&](const std::string& n) { return SameName(n, name); });
+  if (!SwitchPlayer(*this, name)) return;
   if (it == items.end()) it = items.insert(items.end(), name);
-  SaveProfile();
-  G.PlayerName = name;
-  LoadProfile();
   std::rotate(items.begin(), it, it + 1);
   items.front() = name;
-  SaveRegister();
-  Players.ItemIndex = 0;
-  Players.Visible = PlayerNameE.Visible = AddBtn.Visible = false;
-  G.DialogMove = -1;
-  SetCaption("Hello", "", G.CaptionTime);
+  CloseDialog(*this);
 }
 
 void TZumbrelGameForm::PlayersClick() {
   auto& items = Players.Items;
   if (Players.ItemIndex < 0 || Players.ItemIndex >= static_cast<int>(items.size())) return;
   const ReportWhenDone report(*this);
-  std::rotate(items.begin(), items.begin() + Players.ItemIndex, items.begin() + Players.ItemIndex + 1);
-  Players.ItemIndex = 0;
-  SaveProfile();
-  G.PlayerName = items.front();
-  LoadProfile();
-  SaveRegister();
-  Players.Visible = PlayerNameE.Visible = AddBtn.Visible = false;
-  G.DialogMove = -1;
-  SetCaption("Hello", "", G.CaptionTime);
+  const int chosen = Players.ItemIndex;
+  if (!SwitchPlayer(*this, items[static_cast<size_t>(chosen)])) return;
+  std::rotate(items.begin(), items.begin() + chosen, items.begin() + chosen + 1);
+  CloseDialog(*this);
 }

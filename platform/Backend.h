@@ -33,6 +33,10 @@ class InputSink {
   virtual void TextInput(const std::string& utf8) = 0;
   virtual void FocusLost() = 0;
   virtual void CloseRequested() = 0;
+  // The connection to the display broke (the X server ended): the last
+  // chance to keep what must not be lost, without drawing; the process
+  // ends when this returns.
+  virtual void DisplayLost() {}
 };
 
 class Backend {

@@ -6,9 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <optional>
-#include <sstream>
 
 namespace platform {
 
@@ -31,17 +28,32 @@ void ThrowCannotOpen(const std::string& path) { throw GameError(CannotOpenMessag
 
 std::string ReadWholeFile(const std::string& path) {
   errno = 0;
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) ThrowCannotOpen(path);
+  auto fail = [&](int err) {
+    ::close(fd);
+    errno = err;
     ThrowCannotOpen(path);
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) fail(errno);
+  if (S_ISDIR(st.st_mode)) fail(EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw GameError(CannotOpenMessage(path, "It is not a regular file."));
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) ThrowCannotOpen(path);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) ThrowCannotOpen(path);
-  return std::move(ss).str();
+  std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return data;
 }
 
 bool FileExists(const std::string& path) {
@@ -99,8 +111,11 @@ std::string FinalTarget(const std::string& path) {
 // A device or a pipe has no folder entry to replace: it gets the data as they
 // come.
 void WriteInPlace(const std::string& path, const std::string& data) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  // A pipe without a reader fails the open (ENXIO) instead of waiting for
+  // one; once open, the data go as a reader takes them.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) ThrowCannotOpen(path);
+  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!WriteAll(fd, data)) {
     const int err = errno;
     ::close(fd);
@@ -150,46 +165,6 @@ void WriteWholeFile(const std::string& path, const std::string& data) {
 void RemoveFile(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
   throw GameError("Cannot delete file \"" + path + "\". " + Reason(errno));
-}
-
-bool FileWriter::Write(const std::string& path, const std::string& data) {
-  try {
-    WriteWholeFile(path, data);
-  } catch (const GameError& e) {
-    Failed(path, data, e.what());
-    return false;
-  }
-  Succeeded(path);
-  return true;
-}
-
-bool FileWriter::Remove(const std::string& path) {
-  try {
-    RemoveFile(path);
-  } catch (const GameError& e) {
-    Failed(path, std::nullopt, e.what());
-    return false;
-  }
-  Succeeded(path);
-  return true;
-}
-
-const std::string* FileWriter::Unwritten(const std::string& path) const {
-  const auto it = failing_.find(path);
-  return it != failing_.end() && it->second ? &*it->second : nullptr;
-}
-
-std::string FileWriter::TakeReport() {
-  std::string report;
-  for (const std::string& message : report_) report += (report.empty() ? "" : "\n") + message;
-  report_.clear();
-  return report;
-}
-
-void FileWriter::Failed(const std::string& path, std::optional<std::string> data, const std::string& message) {
-  const bool known = failing_.count(path) != 0;
-  failing_[path] = std::move(data);
-  if (!known) report_.push_back(message);
 }
 
 }  // namespace platform

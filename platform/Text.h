@@ -23,6 +23,10 @@ struct Font {
 void DrawText(Picture& pic, int x, int y, std::string_view text, const Font& font);
 int TextWidth(std::string_view text, const Font& font);
 int TextHeight(const Font& font);
+// The longest start of `text` (whole UTF-8 characters) that, with "..."
+// after it when it had to be cut, is at most maxWidth pixels wide. Costs
+// the same for a text of a million letters as for one that fits.
+std::string FitText(std::string_view text, const Font& font, int maxWidth);
 // The font file that renders `font` (for diagnostics and tests).
 std::string FontFileFor(const Font& font);
 

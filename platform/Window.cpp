@@ -9,6 +9,8 @@
 // click on a greyed button never reaches the board beneath.
 #include "platform/Window.h"
 
+#include <algorithm>
+
 #include <cassert>
 
 namespace platform {
@@ -129,7 +131,18 @@ void Window::UpdateHot(int x, int y) {
 
 // --- input -----------------------------------------------------------------------
 
+namespace {
+// A pointer far outside the window means nothing more than one just outside
+// it. Held to a range that no sum or product of the handlers can overflow.
+constexpr int PointerReach = 1 << 16;
+void ClampPointer(int& x, int& y) {
+  x = std::clamp(x, -PointerReach, PointerReach);
+  y = std::clamp(y, -PointerReach, PointerReach);
+}
+}  // namespace
+
 void Window::MouseDown(MouseButton button, int x, int y) {
+  ClampPointer(x, y);
   mouseX_ = x, mouseY_ = y;
   const bool first = buttonsHeld_ == 0;
   buttonsHeld_ |= Bit(button);
@@ -148,6 +161,7 @@ void Window::MouseDown(MouseButton button, int x, int y) {
 }
 
 void Window::MouseMove(int x, int y) {
+  ClampPointer(x, y);
   mouseX_ = x, mouseY_ = y;
   Control* c = MouseTarget(x, y);
   if (c) {
@@ -161,6 +175,7 @@ void Window::MouseMove(int x, int y) {
 }
 
 void Window::MouseUp(MouseButton button, int x, int y) {
+  ClampPointer(x, y);
   mouseX_ = x, mouseY_ = y;
   Control* c = MouseTarget(x, y);
   const bool captured = c && c == capture_;
@@ -194,6 +209,10 @@ void Window::TextInput(const std::string& utf8) {
 
 void Window::FocusLost() {
   if (OnDeactivate) Guarded(backend_, [&] { OnDeactivate(); });
+}
+
+void Window::DisplayLost() {
+  if (OnDisplayLost) Guarded(backend_, [&] { OnDisplayLost(); });
 }
 
 void Window::CloseRequested() {

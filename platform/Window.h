@@ -31,6 +31,7 @@ class Window final : public InputSink {
   KeyHandler OnKeyDown;
   std::function<void()> OnDeactivate;  // the application lost the focus
   std::function<void()> OnClose;       // the close box
+  std::function<void()> OnDisplayLost;  // the display went away; the process ends next
 
   // The form's cursor slot (0 = system arrow); shown where no control sets one.
   void SetCursor(int slot);
@@ -56,6 +57,7 @@ class Window final : public InputSink {
   void TextInput(const std::string& utf8) override;
   void FocusLost() override;
   void CloseRequested() override;
+  void DisplayLost() override;
 
   // The showing control at (x, y), topmost first, children before parents.
   Control* ControlAt(int x, int y) const;

@@ -74,12 +74,7 @@ int32_t AddScore(int32_t score, double points) {
 
 }  // namespace
 
-// --- FormMouseDown ---------------------------------------------------------------
-
-void TZumbrelGameForm::FormMouseDown(MouseButton b, int x, int y) {
-  G.DragMoved = false;
-  if (!GameTim.Enabled()) return;
-
+bool TZumbrelGameForm::EndLevelOnClick() {
   // The click that ends a level, with any button. A level cleared and timed
   // out in one tick runs both branches; the time-out's outcome is the one the
   // level end sees.
@@ -112,7 +107,20 @@ void TZumbrelGameForm::FormMouseDown(MouseButton b, int x, int y) {
     if (HideTim.Tag == 2) DrawToolBar();  // GameTim is off: the picture only
     ended = true;
   }
-  if (ended) return;
+  // The outcome is decided: it is kept at once, so that neither a crash nor
+  // a kill during the level end takes it back (the score still counts up on
+  // the screen).
+  if (ended) WriteProgress();
+  return ended;
+}
+
+// --- FormMouseDown ---------------------------------------------------------------
+
+void TZumbrelGameForm::FormMouseDown(MouseButton b, int x, int y) {
+  G.DragMoved = false;
+  if (!GameTim.Enabled()) return;
+
+  if (EndLevelOnClick()) return;
 
   if (b != MouseButton::Left) {
     G.ToolMode = 0;

@@ -15,10 +15,17 @@
 // ZUMBREL_TRACE_STARTUP=1 prints to stderr how long after the process started
 // the first game frame was presented.
 //
+// The game ends as if its window were closed when the process is asked to
+// end (SIGTERM, SIGINT, SIGHUP at a hang-up or logout; a second one ends it
+// at once), and when the X server goes away under it the game is told
+// before the process ends, so that nothing the player earned is lost.
+//
 // Limitations: one window; only the keys the game knows are reported.
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -114,6 +121,14 @@ bool SoftwareGl() {
          n.find("Software Rasterizer") != std::string::npos || n.find("swrast") != std::string::npos;
 }
 
+// Set by the end signals, read by WaitEvents.
+volatile sig_atomic_t closeSignalled = 0;
+void OnCloseSignal(int) { closeSignalled = 1; }
+
+class SdlBackend;
+SdlBackend* displayOwner = nullptr;  // the backend whose window is on X
+int OnDisplayConnectionLost(void*);
+
 class SdlBackend final : public Backend {
  public:
   SdlBackend();
@@ -138,6 +153,11 @@ class SdlBackend final : public Backend {
   }
 
   void WaitEvents(uint32_t until, InputSink& sink) override;
+
+  // The X server is gone: nothing may touch the display any more (every
+  // call would end in the same error again), and the game gets its last
+  // word before the process ends.
+  void DisplayLost();
 
  private:
   void CreateTexture(int width, int height);
@@ -169,6 +189,8 @@ class SdlBackend final : public Backend {
   bool fullScreen_ = false, wantFullScreen_ = false;
   bool textInput_ = false;
   bool closeDelivered_ = false;
+  bool displayLost_ = false;
+  InputSink* sink_ = nullptr;  // the game's window, once events flow
 
   struct CursorSlot {
     CursorImage image;
@@ -189,11 +211,20 @@ SdlBackend::SdlBackend() {
   // A borderless full-screen window should stay put when the player switches
   // to another program; the game pauses itself on focus loss.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL turns SIGINT and SIGTERM into a quit but leaves the hang-up of a
+  // logout (SIGHUP) deadly: all three are handled here alike instead.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction end {};
+  end.sa_handler = OnCloseSignal;
+  end.sa_flags = SA_RESETHAND;  // a second signal ends the game at once
+  sigemptyset(&end.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &end, nullptr);
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) Fail("SDL does not start");
   audio_ = std::make_shared<SdlAudio>();
 }
 
 SdlBackend::~SdlBackend() {
+  if (displayOwner == this) displayOwner = nullptr;
   for (CursorSlot& slot : cursors_)
     if (slot.cursor) SDL_FreeCursor(slot.cursor);
   if (prescaled_) SDL_DestroyTexture(prescaled_);
@@ -226,6 +257,18 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
       Fail("no display");
     }
     video_ = true;
+    if (driver && SDL_strcmp(driver, "x11") == 0) {
+      // Xlib ends the process when its connection breaks; its handler for
+      // that is set through the library SDL has loaded (not linked here).
+      if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD)) {
+        using Handler = int (*)(void*);
+        using SetHandler = Handler (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) {
+          displayOwner = this;
+          set(&OnDisplayConnectionLost);
+        }
+      }
+    }
   }
   width_ = width;
   height_ = height;
@@ -491,6 +534,7 @@ void SdlBackend::SetTextInput(bool on) {
 void SdlBackend::ShowError(const std::string& message) {
   std::fprintf(stderr, "Zumbrel: %s\n", message.c_str());
   std::fflush(stderr);
+  if (displayLost_) return;
   // An error raised while a mouse button is held would leave the pointer
   // captured by the game window, and the box could not be clicked.
   if (video_) SDL_CaptureMouse(SDL_FALSE);
@@ -502,6 +546,7 @@ void SdlBackend::ShowError(const std::string& message) {
 
 void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   closeDelivered_ = false;
+  sink_ = &sink;
   const uint32_t now = SDL_GetTicks();
   const int32_t left = static_cast<int32_t>(until - now);
   // Also wake for the end of a sound that plays without a device.
@@ -524,6 +569,30 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   }
   if (pendingPresent_ && SDL_GetTicks() - lastPresent_ >= kMinPresentMs) Present();
   audio_->DeliverEnds(*this);
+  if (closeSignalled) {
+    closeSignalled = 0;
+    Close(sink);
+  }
+}
+
+void SdlBackend::DisplayLost() {
+  if (displayLost_) return;
+  displayLost_ = true;
+  std::fprintf(stderr, "Zumbrel: the connection to the display was lost; the game is kept and ends.\n");
+  std::fflush(stderr);
+  // Left as they are (the process ends): only forgotten, so that nothing
+  // draws, sets a cursor or switches the window any more.
+  video_ = false;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  texture_ = prescaled_ = nullptr;
+  pendingPresent_ = false;
+  if (sink_) sink_->DisplayLost();
+}
+
+int OnDisplayConnectionLost(void*) {
+  if (displayOwner) displayOwner->DisplayLost();
+  return 0;  // Xlib then ends the process
 }
 
 void SdlBackend::Close(InputSink& sink) {

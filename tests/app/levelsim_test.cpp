@@ -88,13 +88,15 @@ void ExpectSameGame(TZumbrelGameForm& a, TZumbrelGameForm& b, const std::string&
 }
 
 TEST(DrawFramesOff, PlaysExactlyAsTheGameThatDrawsAndShowsNothing) {
-  PlayFolder folder(ZB_GAME_DIR);
+  // Two games at once need two players' folders.
+  PlayFolder folder(ZB_GAME_DIR), blindFolder(ZB_GAME_DIR);
   // Five kinds settle sooner than four: more moves in less game time.
-  WriteFile(folder.Dir() + "900-0", LevelBytes([](int, int r) { return r >= 8 ? 2 : 1; }, 5));
+  for (const PlayFolder* f : {&folder, &blindFolder})
+    WriteFile(f->Dir() + "900-0", LevelBytes([](int, int r) { return r >= 8 ? 2 : 1; }, 5));
   platform::HeadlessBackend drawingBackend, blindBackend;
   uint16_t limit = 0;
   auto drawing = OpenLevel(drawingBackend, folder.Dir(), LevelId{900, 0}, 7, true, limit);
-  auto blind = OpenLevel(blindBackend, folder.Dir(), LevelId{900, 0}, 7, false, limit);
+  auto blind = OpenLevel(blindBackend, blindFolder.Dir(), LevelId{900, 0}, 7, false, limit);
   TZumbrelGameForm &a = *drawing, &b = *blind;
   ASSERT_EQ(a.Loop.Timers().size(), b.Loop.Timers().size());
   const int blindShows = blindBackend.Shows(), drawingShows = drawingBackend.Shows();

@@ -89,9 +89,11 @@ TEST_F(ReadOnlyFolder, AFirstStartAddsThePlayerPlaysAndReportsEachFileOnce) {
   PlayPackOne(f);
   EXPECT_EQ(Errors(), 1u);
 
-  // The end reports the profile, once, and returns.
+  // The end tries every file once more and says in one box what is lost:
+  // the profile, and the register said once before.
   f.FormDestroy();
-  EXPECT_EQ(backend_.Errors(), (std::vector<std::string>{CannotWrite("Players.dat"), CannotWrite("ZEDProfile.dat")}));
+  EXPECT_EQ(backend_.Errors(), (std::vector<std::string>{CannotWrite("Players.dat"),
+                                                         CannotWrite("ZEDProfile.dat") + "\n" + CannotWrite("Players.dat")}));
   EXPECT_TRUE(OwnFiles().empty()) << "nothing was written, no temporary file either";
 }
 
@@ -147,7 +149,10 @@ TEST_F(ReadOnlyFolder, PlayerSwitchesKeepEveryProfileInMemory) {
 
   const size_t errors = Errors();
   f.FormDestroy();
-  EXPECT_EQ(Errors(), errors) << "the end says nothing new";
+  ASSERT_EQ(Errors(), errors + 1);
+  EXPECT_EQ(backend_.Errors().back(),
+            CannotWrite("ANNAProfile.dat") + "\n" + CannotWrite("BOBProfile.dat") + "\n" + CannotWrite("Players.dat"))
+      << "the last try says what is lost";
   EXPECT_EQ(Get("ANNAProfile.dat"), annaFile);
   EXPECT_EQ(Get("Players.dat"), "ANNA\r\nBOB\r\n");
   EXPECT_EQ(OwnFiles(), (std::vector<std::string>{"ANNAProfile.dat", "Players.dat"}));

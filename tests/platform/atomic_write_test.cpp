@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/UserFolder.h"
 
 namespace {
 

@@ -71,3 +71,11 @@ state
 #@ absent ^error
 wait 1500
 shot save-continued.png
+# Leaving the level through the menu's "Exit": closing the window in a level
+# would save it again.
+wait 2000
+click 572 36        # Menu
+wait 1200
+click 320 246       # Exit
+wait 2000
+#@ nofile ANNA001.dat

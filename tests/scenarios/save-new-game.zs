@@ -40,3 +40,11 @@ state
 #@ expect LevelIndex 0
 #@ nofile ANNA001.dat
 #@ absent ^error
+# Leaving the level through the menu's "Exit": closing the window in a level
+# would save it again.
+wait 2000
+click 572 36        # Menu
+wait 1200
+click 320 246       # Exit
+wait 2000
+#@ nofile ANNA001.dat

@@ -11,12 +11,16 @@
 // "state".
 // With --monkey it plays GAME_MS milliseconds of game time of random input
 // instead (tools/headless/Monkey.h), in a scratch copy of DIR.
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameDir.h"
 #include "app/ZumbrelGameForm.h"
@@ -80,9 +84,21 @@ void PrintState(TZumbrelGameForm& f) {
   std::cout << out.str() << std::flush;
 }
 
-bool ParseButton(std::istringstream& in, platform::MouseButton& b) {
-  std::string word;
-  if (!(in >> word)) return true;
+// A whole decimal integer within [lo, hi]: "1e3", "12abc", "0x10", " 5" and
+// numbers out of range are refused rather than read as something else.
+bool ParseInteger(const std::string& word, long long lo, long long hi, long long& out) {
+  if (word.empty() || word.size() > 19) return false;
+  size_t i = word[0] == '-' ? 1 : 0;
+  if (i == word.size()) return false;
+  for (size_t k = i; k < word.size(); ++k)
+    if (word[k] < '0' || word[k] > '9') return false;
+  const long long v = std::stoll(word);
+  if (v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool ParseButton(const std::string& word, platform::MouseButton& b) {
   if (word == "left")
     b = platform::MouseButton::Left;
   else if (word == "right")
@@ -101,21 +117,28 @@ int main(int argc, char** argv) {
   std::optional<uint32_t> seed;
   std::optional<uint64_t> monkeyMs;
   bool verbose = false;
+  auto badArgument = [](const char* option, const char* value) {
+    std::fprintf(stderr, "zumbrel-headless: %s takes a whole number, not \"%s\"\n", option, value);
+    return 2;
+  };
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--dir") && i + 1 < argc)
+    long long value = 0;
+    if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) {
       dir = argv[++i];
-    else if (!std::strcmp(argv[i], "--monkey") && i + 1 < argc) {
-      char* end = nullptr;
-      monkeyMs = std::strtoull(argv[++i], &end, 10);
-      if (*end != '\0' || argv[i][0] == '-') return Usage();
-    } else if (!std::strcmp(argv[i], "--verbose"))
+      if (dir.empty()) return Usage();
+    } else if (!std::strcmp(argv[i], "--monkey") && i + 1 < argc) {
+      if (!ParseInteger(argv[++i], 0, INT64_MAX, value)) return badArgument("--monkey", argv[i]);
+      monkeyMs = static_cast<uint64_t>(value);
+    } else if (!std::strcmp(argv[i], "--verbose")) {
       verbose = true;
-    else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
-      seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    else if (scriptPath.empty())
+    } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
+      if (!ParseInteger(argv[++i], 0, UINT32_MAX, value)) return badArgument("--seed", argv[i]);
+      seed = static_cast<uint32_t>(value);
+    } else if (scriptPath.empty() && (argv[i][0] != '-' || !std::strcmp(argv[i], "-"))) {
       scriptPath = argv[i];
-    else
+    } else {
       return Usage();
+    }
   }
   if (scriptPath.empty() == !monkeyMs) return Usage();
   // Like the game itself, the runner finds its data beside its executable.
@@ -126,6 +149,13 @@ int main(int argc, char** argv) {
   std::ifstream file;
   std::istream* script = &std::cin;
   if (scriptPath != "-") {
+    // A folder opens as a stream that reads as empty: it would pass for an
+    // empty script.
+    struct stat st {};
+    if (::stat(scriptPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fprintf(stderr, "zumbrel-headless: the script %s is a folder\n", scriptPath.c_str());
+      return 2;
+    }
     file.open(scriptPath);
     if (!file) {
       std::fprintf(stderr, "zumbrel-headless: cannot read the script %s\n", scriptPath.c_str());
@@ -156,38 +186,51 @@ int main(int argc, char** argv) {
     if (const size_t hash = line.find('#'); hash != std::string::npos && line.compare(0, 4, "type") != 0)
       line.erase(hash);
     std::istringstream in(line);
-    std::string cmd;
-    if (!(in >> cmd)) continue;
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.empty()) continue;
+    const std::string& cmd = words[0];
     auto bad = [&]() {
       std::fprintf(stderr, "zumbrel-headless: line %d: cannot understand \"%s\"\n", lineNo, line.c_str());
       return 2;
     };
-    int x = 0, y = 0;
+    // The number of words a command takes (with the command): at least
+    // `least`, at most `most`; a word more is a mistake, not a comment.
+    auto words_ok = [&](size_t least, size_t most) { return words.size() >= least && words.size() <= most; };
+    auto integer = [&](size_t at, long long lo, long long hi, long long& out) {
+      return ParseInteger(words[at], lo, hi, out);
+    };
+    // Pointer positions may lie outside the window, as a drag can.
+    long long x = 0, y = 0;
+    auto point = [&]() { return integer(1, INT32_MIN, INT32_MAX, x) && integer(2, INT32_MIN, INT32_MAX, y); };
     platform::MouseButton button = platform::MouseButton::Left;
     if (cmd == "wait") {
-      long ms = 0;
-      if (!(in >> ms) || ms < 0) return bad();
+      // The game's clock is 32 bits of milliseconds: a longer wait could not
+      // be told from a shorter one.
+      long long ms = 0;
+      if (!words_ok(2, 2) || !integer(1, 0, INT32_MAX, ms)) return bad();
       form.Loop.RunUntil(backend.TickCount() + static_cast<uint32_t>(ms));
     } else if (cmd == "move") {
-      if (!(in >> x >> y)) return bad();
-      w.MouseMove(x, y);
+      if (!words_ok(3, 3) || !point()) return bad();
+      w.MouseMove(static_cast<int>(x), static_cast<int>(y));
     } else if (cmd == "down" || cmd == "up" || cmd == "click") {
-      if (!(in >> x >> y) || !ParseButton(in, button)) return bad();
-      if (cmd != "up") w.MouseDown(button, x, y);
-      if (cmd != "down") w.MouseUp(button, x, y);
+      if (!words_ok(3, 4) || !point() || (words.size() == 4 && !ParseButton(words[3], button))) return bad();
+      if (cmd != "up") w.MouseDown(button, static_cast<int>(x), static_cast<int>(y));
+      if (cmd != "down") w.MouseUp(button, static_cast<int>(x), static_cast<int>(y));
     } else if (cmd == "key") {
-      int code = 0;
-      if (!(in >> code)) return bad();
-      w.KeyDown(code);
+      long long code = 0;
+      if (!words_ok(2, 2) || !integer(1, 0, INT32_MAX, code)) return bad();
+      w.KeyDown(static_cast<int>(code));
     } else if (cmd == "type") {
       std::string text = line.substr(line.find("type") + 4);
       if (!text.empty() && text.front() == ' ') text.erase(0, 1);
       w.TextInput(text);
     } else if (cmd == "focusloss") {
+      if (!words_ok(1, 1)) return bad();
       w.FocusLost();
     } else if (cmd == "shot") {
-      std::string path;
-      if (!(in >> path)) return bad();
+      if (!words_ok(2, 2)) return bad();
+      const std::string& path = words[1];
       platform::Picture image = w.Image();
       if (image.Empty()) image.SetSize(platform::Window::ClientWidth, platform::Window::ClientHeight);
       try {
@@ -197,8 +240,10 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (cmd == "state") {
+      if (!words_ok(1, 1)) return bad();
       PrintState(form);
     } else if (cmd == "close") {
+      if (!words_ok(1, 1)) return bad();
       w.CloseRequested();
       closed = true;
     } else {

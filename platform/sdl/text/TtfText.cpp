@@ -204,6 +204,29 @@ int TextWidth(std::string_view text, const Font& font) {
   return WidthLocked(OpenFont(font), s);
 }
 
+std::string FitText(std::string_view text, const Font& font, int maxWidth) {
+  auto cutAfter = [&](size_t letters) {  // the byte length of the first `letters` characters
+    size_t at = 0;
+    for (size_t n = 0; at < text.size() && n < letters; ++n)
+      do ++at;
+      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+    return at;
+  };
+  // No letter is narrower than a pixel, so what fits is within this many.
+  const size_t most = static_cast<size_t>(std::max(maxWidth, 0)) + 1;
+  if (cutAfter(most) == text.size() && TextWidth(text, font) <= maxWidth) return std::string(text);
+  const std::string_view dots = "...";
+  size_t lo = 0, hi = most;  // lo letters fit, hi do not
+  while (hi - lo > 1) {
+    const size_t mid = (lo + hi) / 2;
+    std::string trial(text.substr(0, cutAfter(mid)));
+    trial += dots;
+    (TextWidth(trial, font) <= maxWidth ? lo : hi) = mid;
+  }
+  std::string fitted(text.substr(0, cutAfter(lo)));
+  return fitted + std::string(dots);
+}
+
 int TextHeight(const Font& font) {
   std::lock_guard lock(TextMutex());
   return TTF_FontHeight(OpenFont(font));
