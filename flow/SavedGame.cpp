@@ -76,9 +76,10 @@ bool TZumbrelGameForm::SaveGame() { return Files.Write(SavedGameFileName(), Enco
 
 void TZumbrelGameForm::KeepGameAtClose() {
   if (GameMenuTim.Enabled()) {
-    // The player has already left through the menu: "Save && Exit" has
-    // saved, "Exit" gives the level up.
-    if (GameMenuTim.Tag != 0) return;
+    // The player has already left through the menu (it slides out with a
+    // choice other than Resume): "Save && Exit" has saved, "Exit" gives the
+    // level up.
+    if (G.DialogMove == -1 && GameMenuTim.Tag != 0) return;
     if (!LevelCleared() && G.FormTag != 1) {
       SaveGame();
       return;

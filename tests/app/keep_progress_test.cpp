@@ -1,0 +1,442 @@
+// Nothing a player earned is lost: the profile is written as progress is
+// made, a closed window keeps the level, a file that could not be read is
+// never written over, one game owns a players' folder, a failed write is
+// tried again, and no player file can block or leave the folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+
+#include "GameFixture.h"
+#include "board/PlayerFiles.h"
+#include "board/SavedGameFile.h"
+#include "platform/UserFolder.h"
+
+namespace {
+
+using platform::MouseButton;
+
+// A level of one plain cell: nothing to break, won as it starts, with one
+// second on its clock.
+std::string WonAtOnceLevel() { return std::string("\x01\x05\x01\x00\x00\x00\x01", 7) + std::string(149, '\0'); }
+// Every cell under two dark layers and one second on the clock: timed out.
+std::string TimedOutLevel() { return std::string("\x01\x04\x01\x00\x00\x00", 6) + std::string(150, '\x03'); }
+// An open board over two dark rows and 280 s: a level that stays in play.
+std::string LongLevel() {
+  return std::string("\x01\x04\x18\x01\x00\x00", 6) + std::string(120, '\x01') + std::string(30, '\x02');
+}
+
+class KeepProgress : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    // A write or read that blocks would hang the suite: it fails instead.
+    ::alarm(60);
+  }
+  void TearDown() override {
+    ::alarm(0);
+    AsRoot();
+    rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    GameFixture::TearDown();
+  }
+
+  // Permissions do not stop root: the game then runs as nobody, in a folder
+  // nobody may write (so that a profile could be replaced there).
+  void AsNobody() {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+    ASSERT_EQ(::seteuid(65534), 0);
+  }
+  void AsRoot() {
+    if (::geteuid() != 0) {
+      ASSERT_EQ(::seteuid(0), 0);
+    }
+  }
+  // A profile of root's that nobody may read.
+  void PutUnreadable(const std::string& name, const std::string& bytes) {
+    Put(name, bytes);
+    ASSERT_EQ(::chmod((dir_ / name).c_str(), 0600), 0);
+  }
+  void FileSizeLimit(rlim_t bytes) {
+    rlimit limit{bytes, RLIM_INFINITY};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+
+  template <class Pred>
+  void RunUntil(Pred done, int limitMs = 8000) {
+    for (int ms = 0; ms < limitMs && !done(); ms += 10) Run(10);
+    ASSERT_TRUE(done()) << "still waiting after " << limitMs << " ms";
+  }
+  // From the main menu into pack 1, until its level has started.
+  void IntoPackOne(TZumbrelGameForm& f) {
+    Click(104, 60);  // Start Game
+    Click(105, 105);  // pack 1
+    RunUntil([&f] { return f.GameTim.Enabled(); });
+  }
+  bool WaitingForClick(TZumbrelGameForm& f) { return f.GameTim.Enabled() && (f.LevelCleared() || f.G.FormTag == 1); }
+  ProfileData ProfileOnDisk(const std::string& name) const {
+    ProfileData p;
+    DecodeProfile(Get(name + "Profile.dat"), p);
+    return p;
+  }
+  std::string CannotOpen(const std::string& name, const std::string& why) const {
+    return "Cannot open file \"" + Dir() + name + "\". " + why;
+  }
+  void Close(TZumbrelGameForm& f) {
+    f.Form.CloseRequested();
+    f.FormDestroy();
+  }
+};
+
+// --- the profile is written as progress is made ------------------------------------
+
+TEST_F(KeepProgress, ACompletedPackIsOnDiskAsSoonAsTheLevelEnds) {
+  Put("Players.dat", "ANNA\r\n");
+  ProfileData before;
+  before.CompletedPacks = 2;  // with pack 2 done, completing pack 1 opens 16
+  Put("ANNAProfile.dat", EncodeProfile(before));
+  for (int i = 0; i < 10; ++i) Put("001-" + std::to_string(i), WonAtOnceLevel());
+  TZumbrelGameForm& f = Start();
+  IntoPackOne(f);
+  for (int level = 0; level < 10; ++level) {
+    RunUntil([&] { return WaitingForClick(f) && f.G.LevelIndex == level; });
+    Click(300, 200);
+    // The ending click keeps its outcome at once: here the second left.
+    EXPECT_EQ(ProfileOnDisk("ANNA").Score, level + 1) << "level " << level + 1;
+  }
+  RunUntil([&f] { return f.PacksTim.Enabled(); });
+  // What a kill now would leave: everything is on disk already.
+  const ProfileData p = ProfileOnDisk("ANNA");
+  EXPECT_EQ(p.CompletedPacks, 3);
+  EXPECT_EQ(p.UnlockedPacks, 15 | 16);
+  EXPECT_EQ(p.Score, 10);
+}
+
+TEST_F(KeepProgress, ALostLifeAndAChangedOptionAreOnDiskAtOnce) {
+  Put("Players.dat", "ANNA\r\n");
+  Put("001-0", TimedOutLevel());
+  TZumbrelGameForm& f = Start();
+  IntoPackOne(f);
+  RunUntil([&] { return WaitingForClick(f); });
+  Click(300, 200);
+  EXPECT_EQ(ProfileOnDisk("ANNA").Lives, 2) << "the click that takes the life writes it";
+  RunUntil([&f] { return f.StartGameTim.Enabled(); });  // the same level again
+  f.Form.CloseRequested();
+  f.FormDestroy();
+  form_.reset();
+
+  TZumbrelGameForm& g = Start();
+  EXPECT_EQ(g.G.Lives, 2);
+  Click(104, 124);  // Options
+  RunUntil([&g] { return g.FullCh.Visible; });
+  const bool fullBefore = g.G.FullScreen;
+  Click(g.FullCh.Left + 8, g.FullCh.Top + 8);
+  EXPECT_NE(ProfileOnDisk("ANNA").FullScreen, fullBefore) << "the check box writes the profile";
+}
+
+// --- a closed window keeps the level --------------------------------------------
+
+TEST_F(KeepProgress, ClosingTheWindowKeepsWhatTheLevelWasWorth) {
+  enum class Where { MainMenu, InPlay, Paused, LeavingThroughExit, TimedOut, LastLevelWon };
+  struct Case {
+    const char* name;
+    Where where;
+    bool saved;           // a saved game of pack 1 is left for the continue dialog
+    int lives;            // in the profile afterwards
+    uint16_t completed;  // packs completed in the profile afterwards
+  } cases[] = {
+      {"main menu", Where::MainMenu, false, 3, 0},
+      {"in play", Where::InPlay, true, 3, 0},
+      {"paused", Where::Paused, true, 3, 0},
+      {"leaving through Exit", Where::LeavingThroughExit, false, 3, 0},
+      {"Time out! waiting", Where::TimedOut, true, 2, 0},
+      {"Good Job! on the last level", Where::LastLevelWon, false, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "ANNA001.dat");
+    fs::remove(dir_ / "ANNAProfile.dat");
+    Put("Players.dat", "ANNA\r\n");
+    Put("001-0", c.where == Where::TimedOut ? TimedOutLevel() : LongLevel());
+    Put("001-9", WonAtOnceLevel());
+    TZumbrelGameForm& f = Start();
+    if (c.where != Where::MainMenu) IntoPackOne(f);
+    if (c.where == Where::Paused || c.where == Where::LeavingThroughExit) {
+      Click(572, 36);  // Menu
+      RunUntil([&f] { return f.EBtn.Visible; });
+      if (c.where == Where::LeavingThroughExit) Click(320, 246);
+    }
+    if (c.where == Where::TimedOut) RunUntil([&] { return WaitingForClick(f); });
+    if (c.where == Where::LastLevelWon) {
+      f.GameTim.SetEnabled(false);
+      f.LoadLevel(9);  // the pack's last level, as the level before it leads there
+      RunUntil([&] { return WaitingForClick(f); });
+    }
+    Close(f);
+    ASSERT_EQ(Has("ANNA001.dat"), c.saved);
+    if (c.saved) {
+      const SavedGame saved = DecodeSavedGame(Get("ANNA001.dat"), "ANNA001.dat");
+      EXPECT_EQ(saved.LevelIndex, 0);
+      // After a time-out the level is kept as it starts again: a full clock.
+      EXPECT_EQ(saved.TimeLeft >= 275, c.where != Where::TimedOut) << saved.TimeLeft;
+      if (c.where == Where::TimedOut) {
+        EXPECT_EQ(saved.TimeLeft, 1);
+      }
+    }
+    const ProfileData p = ProfileOnDisk("ANNA");
+    EXPECT_EQ(p.Lives, c.lives);
+    EXPECT_EQ(p.CompletedPacks, c.completed);
+    EXPECT_TRUE(backend_.Errors().empty()) << backend_.Errors().front();
+    form_.reset();
+  }
+}
+
+TEST_F(KeepProgress, AClosedLevelIsOfferedByTheContinueDialog) {
+  Put("Players.dat", "ANNA\r\n");
+  Put("001-0", LongLevel());
+  TZumbrelGameForm& f = Start();
+  IntoPackOne(f);
+  Run(3000);
+  const double timeLeft = f.G.TimeLeft;
+  Close(f);
+  form_.reset();
+
+  TZumbrelGameForm& g = Start();
+  Click(104, 60);
+  Click(105, 105);
+  RunUntil([&g] { return g.ContBtn.Visible; });
+  Click(320, 102);  // Continue
+  RunUntil([&g] { return g.StartGameTim.Enabled(); });
+  EXPECT_EQ(g.G.TimeLeft, std::nearbyint(timeLeft));
+  EXPECT_FALSE(Has("ANNA001.dat"));
+}
+
+// --- what could not be read is never written over ----------------------------------
+
+TEST_F(KeepProgress, AnUnreadableProfileAtStartIsSaidAndLeftAlone) {
+  ProfileData anna;
+  anna.Score = 777, anna.Lives = 9, anna.CompletedPacks = 5;
+  const std::string annaBytes = EncodeProfile(anna);
+  Put("Players.dat", "ANNA\r\nBOB\r\n");
+  PutUnreadable("ANNAProfile.dat", annaBytes);
+  AsNobody();
+  TZumbrelGameForm& f = Start();
+  ASSERT_EQ(backend_.Errors(), std::vector<std::string>{CannotOpen("ANNAProfile.dat", "Permission denied.")});
+  EXPECT_TRUE(f.G.PlayerName.empty()) << "nobody is current until a readable player is chosen";
+  EXPECT_TRUE(f.PlayersTim.Enabled()) << "the players dialog asks who plays";
+  EXPECT_EQ(f.Players.Items, (std::vector<std::string>{"ANNA", "BOB"}));
+
+  RunUntil([&f] { return f.Players.Visible; });
+  f.Players.ItemIndex = 1;
+  f.PlayersClick();
+  EXPECT_EQ(f.G.PlayerName, "BOB");
+  f.FormDestroy();
+  AsRoot();
+  EXPECT_EQ(Get("ANNAProfile.dat"), annaBytes);
+  EXPECT_TRUE(Has("BOBProfile.dat"));
+  EXPECT_EQ(Get("Players.dat"), "BOB\r\nANNA\r\n");
+}
+
+TEST_F(KeepProgress, SwitchingToAnUnreadablePlayerChangesNothing) {
+  ProfileData bob, anna;
+  bob.Score = 1200, bob.Lives = 5;
+  anna.Score = 777;
+  Put("Players.dat", "BOB\r\nANNA\r\n");
+  Put("BOBProfile.dat", EncodeProfile(bob));
+  PutUnreadable("ANNAProfile.dat", EncodeProfile(anna));
+  const std::string annaBytes = Get("ANNAProfile.dat");
+  AsNobody();
+  TZumbrelGameForm& f = Start();
+  ASSERT_EQ(f.G.PlayerName, "BOB");
+  f.ScoreTim.Tag = 1500;  // BOB has played on
+
+  f.OpenPlayersDialog();
+  RunUntil([&f] { return f.Players.Visible; });
+  f.Players.ItemIndex = 1;
+  f.PlayersClick();
+  EXPECT_EQ(backend_.Errors(), std::vector<std::string>{CannotOpen("ANNAProfile.dat", "Permission denied.")});
+  EXPECT_EQ(f.G.PlayerName, "BOB");
+  EXPECT_EQ(f.ScoreTim.Tag, 1500);
+  EXPECT_EQ(f.G.Lives, 5);
+  EXPECT_EQ(f.Players.Items, (std::vector<std::string>{"BOB", "ANNA"}));
+  EXPECT_TRUE(f.Players.Visible) << "the dialog stays for another choice";
+
+  f.FormDestroy();
+  AsRoot();
+  EXPECT_EQ(Get("ANNAProfile.dat"), annaBytes);
+  EXPECT_EQ(ProfileOnDisk("BOB").Score, 1500);
+}
+
+// Pipes, devices and links out of the folder are refused before they are
+// opened: nothing blocks, nothing outside the folder is touched.
+TEST_F(KeepProgress, APlayerFileThatIsNoPlainFileOfTheFolderIsRefused) {
+  const fs::path outside = fs::path(Dir()).parent_path().string() + "-outside";
+  fs::create_directories(outside);
+  ProfileData elsewhere;
+  elsewhere.Score = 4242;
+  std::ofstream(outside / "x.dat", std::ios::binary) << EncodeProfile(elsewhere);
+  const std::string notPlain = "It is not a regular file.";
+
+  struct Case {
+    const char* file;
+    std::function<void()> make;
+    std::string error;
+  } cases[] = {
+      {"Players.dat", [&] { ::mkfifo((dir_ / "Players.dat").c_str(), 0644); }, notPlain},
+      {"ANNAProfile.dat", [&] { ::mkfifo((dir_ / "ANNAProfile.dat").c_str(), 0644); }, notPlain},
+      {"ANNAProfile.dat", [&] { fs::create_symlink(outside / "x.dat", dir_ / "ANNAProfile.dat"); },
+       "It is a link that leads out of the players' folder."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + (" " + c.error));
+    for (const char* name : {"Players.dat", "ANNAProfile.dat", "ZEDProfile.dat"}) fs::remove(dir_ / name);
+    if (std::string(c.file) != "Players.dat") Put("Players.dat", "ANNA\r\n");
+    c.make();
+    const size_t before = backend_.Errors().size();
+    TZumbrelGameForm& f = Start();
+    ASSERT_EQ(backend_.Errors().size(), before + 1);
+    EXPECT_EQ(backend_.Errors().back(), CannotOpen(c.file, c.error));
+    EXPECT_TRUE(f.PlayersTim.Enabled());
+    RunUntil([&f] { return f.AddBtn.Visible; });
+    f.PlayerNameE.Text = "ZED";
+    f.AddBtnClick();
+    EXPECT_EQ(f.G.PlayerName, "ZED");
+    f.FormDestroy();
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(dir_ / c.file))) << "left as it was";
+    EXPECT_TRUE(Has("ZEDProfile.dat"));
+    EXPECT_EQ(backend_.Errors().size(), before + 1) << "and nothing else to say";
+    form_.reset();
+  }
+  std::ifstream in(outside / "x.dat", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), EncodeProfile(elsewhere));
+  fs::remove_all(outside);
+}
+
+TEST_F(KeepProgress, SaveAndExitIntoAPipeIsRefusedAndKeepsTheGame) {
+  Put("Players.dat", "ANNA\r\n");
+  Put("001-0", LongLevel());
+  ASSERT_EQ(::mkfifo((dir_ / "ANNA001.dat").c_str(), 0644), 0);
+  TZumbrelGameForm& f = Start();
+  IntoPackOne(f);
+  Click(572, 36);
+  RunUntil([&f] { return f.SEBtn.Visible; });
+  Click(320, 174);  // Save && Exit
+  EXPECT_EQ(backend_.Errors(), std::vector<std::string>{CannotOpen("ANNA001.dat", "It is not a regular file.")});
+  EXPECT_TRUE(f.SEBtn.Visible) << "the pause menu stays with the game";
+  EXPECT_TRUE(fs::is_fifo(dir_ / "ANNA001.dat"));
+}
+
+// --- one game per players' folder ---------------------------------------------------
+
+TEST_F(KeepProgress, ASecondGameOnTheSameFolderLeavesEveryFileAlone) {
+  Put("Players.dat", "ANNA\r\n");
+  TZumbrelGameForm& first = Start();
+  first.ScoreTim.Tag = 50;
+  {
+    platform::HeadlessBackend otherBackend;
+    TZumbrelGameForm second(otherBackend, Dir(), 2);
+    try {
+      second.FormCreate();
+      ADD_FAILURE() << "the second game started";
+    } catch (const platform::GameError& e) {
+      EXPECT_NE(std::string(e.what()).find("already running"), std::string::npos) << e.what();
+    }
+    second.FormDestroy();
+  }
+  EXPECT_EQ(Get("Players.dat"), "ANNA\r\n");
+  EXPECT_FALSE(Has("ANNAProfile.dat")) << "the second game wrote nothing";
+
+  first.FormDestroy();
+  form_.reset();
+  EXPECT_EQ(ProfileOnDisk("ANNA").Score, 50);
+  TZumbrelGameForm& again = Start();  // the folder is free once the first has ended
+  EXPECT_EQ(again.ScoreTim.Tag, 50);
+}
+
+// --- a failed write is tried again ----------------------------------------------------
+
+TEST_F(KeepProgress, AFailedProfileIsWrittenAtTheNextWritePointAndSaidAgainOnlyWhenLost) {
+  ProfileData anna;
+  anna.Score = 300;
+  Put("Players.dat", "ANNA\r\nBOB\r\n");
+  Put("ANNAProfile.dat", EncodeProfile(anna));
+  TZumbrelGameForm& f = Start();
+  f.ScoreTim.Tag = 900;  // ANNA's progress
+  auto choose = [&](int index) {
+    f.OpenPlayersDialog();
+    RunUntil([&f] { return f.Players.Visible; });
+    f.Players.ItemIndex = index;
+    f.PlayersClick();
+  };
+
+  // The disk is full at the switch (a file-size limit stands for it, and
+  // must not kill the game): ANNA's profile and the register are said once.
+  FileSizeLimit(0);
+  choose(1);
+  ASSERT_EQ(f.G.PlayerName, "BOB");
+  ASSERT_EQ(backend_.Errors(), std::vector<std::string>{CannotOpen("ANNAProfile.dat", "File too large.") + "\n" +
+                                                         CannotOpen("Players.dat", "File too large.")});
+  EXPECT_EQ(ProfileOnDisk("ANNA").Score, 300);
+
+  // Room again: the next write point (an option changed) writes them too.
+  FileSizeLimit(RLIM_INFINITY);
+  f.WriteProgress();
+  EXPECT_EQ(ProfileOnDisk("ANNA").Score, 900);
+  EXPECT_EQ(Get("Players.dat"), "BOB\r\nANNA\r\n");
+  EXPECT_EQ(backend_.Errors().size(), 1u) << "a success says nothing";
+
+  // Full again until the end: the end's last try says what is lost.
+  FileSizeLimit(0);
+  choose(1);
+  EXPECT_EQ(backend_.Errors().size(), 2u);
+  f.FormDestroy();
+  ASSERT_EQ(backend_.Errors().size(), 3u);
+  EXPECT_NE(backend_.Errors().back().find("BOBProfile.dat"), std::string::npos);
+  EXPECT_EQ(ProfileOnDisk("ANNA").Score, 900);
+  FileSizeLimit(RLIM_INFINITY);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << "left behind: " << e.path();
+}
+
+// --- names whose files the folder cannot hold ------------------------------------------
+
+TEST_F(KeepProgress, ANameIsRefusedWhenItsFilesWouldNotFitTheFolder) {
+  const size_t max = platform::NameMax(Dir());
+  ASSERT_LT(max, 100000u);
+  const size_t room = max - LongestFileNameFor("") - platform::TempSuffixMax;
+  std::string wide;
+  for (int i = 0; i < 64; ++i) wide += "\xF0\x9D\x95\x8F";  // four bytes each
+  struct Case {
+    std::string name;
+    bool accepted;
+  } cases[] = {{std::string(room, 'A'), true}, {std::string(room + 1, 'A'), false}, {wide, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.name.size()) + " bytes");
+    TZumbrelGameForm& f = Start();
+    RunUntil([&f] { return f.AddBtn.Visible; });
+    f.PlayerNameE.Text = c.name;
+    f.AddBtnClick();
+    EXPECT_EQ(f.G.PlayerName.empty(), !c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(f.G.CaptionLine2, "good name");
+    }
+    f.FormDestroy();
+    std::error_code ec;  // a name too long for the folder cannot even be looked up
+    EXPECT_EQ(fs::exists(dir_ / (c.name + "Profile.dat"), ec), c.accepted);
+    EXPECT_TRUE(backend_.Errors().empty()) << backend_.Errors().front();
+    form_.reset();
+    fs::remove(dir_ / "Players.dat");
+  }
+  // Such a name in the register is skipped like any name that cannot be a
+  // file name.
+  Put("Players.dat", std::string(room + 1, 'B') + "\r\nANNA\r\n");
+  TZumbrelGameForm& f = Start();
+  EXPECT_EQ(f.G.PlayerName, "ANNA");
+  EXPECT_EQ(f.Players.Items, std::vector<std::string>{"ANNA"});
+}
+
+}  // namespace
