@@ -192,7 +192,10 @@ TEST_F(UserFolder, AnUnwritableGameFolderSendsThePlayersToTheXdgFolder) {
     SCOPED_TRACE(c.name);
     xdg_.Set(c.xdg);
     homeVar_.Set(c.home);
+    // --help only looks, and must name the folder the game will really use.
+    const GameFolders looked = LocateGameFolders(Dir(), false);
     const GameFolders f = LocateGameFolders(Dir());
+    EXPECT_EQ(looked.User, f.User);
     EXPECT_EQ(f.Data, Dir());
     EXPECT_EQ(f.User, c.user.empty() ? Dir() : c.user);
     if (!c.user.empty()) {
