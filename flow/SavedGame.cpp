@@ -13,6 +13,7 @@
 // still continued or replaced by a new game: the game the player chose
 // matters more than the file, which is then offered again next time. The
 // failure is shown once the choice has been carried out.
+#include <cerrno>
 #include <cmath>
 
 #include "app/ZumbrelGameForm.h"
@@ -112,7 +113,13 @@ void TZumbrelGameForm::KeepGameAtClose() {
 void TZumbrelGameForm::LoadSavedGame() {
   try {
     const std::string path = SavedGameFileName();
-    const SavedGame saved = DecodeSavedGame(platform::ReadWholeFile(path), path);
+    // Only a plain file of the players' folder: not a pipe, not a link out.
+    const std::optional<std::string> bytes = Files.Read(path);
+    if (!bytes) {
+      errno = ENOENT;
+      platform::ThrowCannotOpen(path);
+    }
+    const SavedGame saved = DecodeSavedGame(*bytes, path);
 
     // The saved level's pictures, whatever is in memory now.
     Picture background = LoadPictureFile(GameDir, "back" + std::to_string(saved.BackgroundNo) + ".jpg");
