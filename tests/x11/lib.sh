@@ -77,29 +77,30 @@ wait_for() {  # wait_for SECONDS COMMAND...
 # --- the X server ------------------------------------------------------------
 start_x() {  # start_x WIDTHxHEIGHT: an X server on a free display, with openbox
   local n
+  # shellcheck disable=SC2317  # called through wait_for
+  wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   for n in $(seq 91 99) $(seq 191 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp >"$TMP/xvfb-$1.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp >"$TMP/xvfb-$1-$n.log" 2>&1 &
     XVFB_PID=$!
     export DISPLAY=:$n
     if wait_for 10 xdotool getdisplaygeometry >/dev/null 2>&1; then
-      break
+      openbox --sm-disable >"$TMP/openbox-$1-$n.log" 2>&1 &
+      WM_PID=$!
+      # openbox is up once it has claimed the root window.
+      if ! command -v xprop >/dev/null 2>&1; then
+        sleep 1
+        return 0
+      fi
+      wait_for 10 wm_up && return 0
+      # A server that another one was still leaving, or that went away:
+      # the next number.
+      echo "$ME: openbox did not start on :$n, trying the next display"
     fi
-    # Another server took the number first: try the next one.
-    stop "$XVFB_PID"
-    XVFB_PID=""
+    stop "$WM_PID" "$XVFB_PID"
+    WM_PID="" XVFB_PID=""
   done
-  [ -n "$XVFB_PID" ] || fail "no X server could be started (see $TMP/xvfb-$1.log)"
-  openbox --sm-disable >"$TMP/openbox-$1.log" 2>&1 &
-  WM_PID=$!
-  # openbox is up once it has claimed the root window.
-  # shellcheck disable=SC2317  # called through wait_for
-  wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  if command -v xprop >/dev/null 2>&1; then
-    wait_for 10 wm_up || fail "openbox did not start"
-  else
-    sleep 1
-  fi
+  fail "no X server with openbox could be started (see $TMP/xvfb-$1-*.log, $TMP/openbox-$1-*.log)"
 }
 stop_x() {
   stop "$WM_PID" "$XVFB_PID"
