@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 #include "gfx/Compositing.h"
 
@@ -13,7 +14,6 @@ namespace {
 // box was up) is counted as a fresh start, so that animations do not jump.
 constexpr uint32_t LongestFrameMs = 250;
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 Picture& TZumbrelGameForm::BeginFrame(const Picture& base) {
@@ -66,21 +66,21 @@ void TZumbrelGameForm::DrawCaptionPlate(Picture& frame) {
   canvas.BrushClear = true;
   canvas.font = platform::Font{};  // the game font: bold, 14 points, black
   if (G.CaptionTime > 0) {
-    DrawMasked(Pics.BeeS, Pics.BeeSM, 510, 280, 0, frame);
+    DrawMasked(Pics.BeeS, Pics.BeeSM, layout::BeeX, layout::BeeY, 0, frame);
     DrawMasked(Pics.Msg, Pics.MsgM, 400, 305, 0, frame);
     const int w1 = canvas.TextWidth(G.CaptionLine1), w2 = canvas.TextWidth(G.CaptionLine2);
     canvas.TextOut(408 + (120 - w1) / 2, 320, G.CaptionLine1);
     canvas.TextOut(408 + (120 - w2) / 2, 350, G.CaptionLine2);
     G.CaptionTime -= G.FrameTimeAvg;
   } else {
-    DrawMasked(Pics.BeeN, Pics.BeeNM, 510, 280, 0, frame);
+    DrawMasked(Pics.BeeN, Pics.BeeNM, layout::BeeX, layout::BeeY, 0, frame);
   }
 }
 
 void TZumbrelGameForm::DialogTick(platform::Timer& timer, const DialogSpec& spec) {
   Picture& frame = BeginFrame(&timer == &GameMenuTim ? Pics.LevelBackground : Pics.MenuBackground);
   if (spec.DrawUnder) spec.DrawUnder(frame);
-  DrawMasked(Pics.Dlg, Pics.DlgM, 185, RoundEven(G.DialogPos / 15 - 320), 0, frame);
+  DrawMasked(Pics.Dlg, Pics.DlgM, layout::DialogLeft, RoundEven(G.DialogPos / 15 - layout::DialogOffset), 0, frame);
   if (G.DialogMove != 0)
     platform::PlainCopy(*spec.ControlsPicture, frame, spec.Left, RoundEven(G.DialogPos / 15 - spec.Offset));
   if (spec.KeepCaptionUp) G.CaptionTime = 1000;

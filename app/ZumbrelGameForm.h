@@ -1,11 +1,14 @@
 // The game form: the one window of the game with its controls, its fourteen
 // timers (one per screen, plus the score, hint and focus-loss timers) and its
 // twelve sound players. It owns all game state. Its handlers keep the game's
-// names; they are defined in the folder of the subsystem they belong to:
-//   app/    start-up and end, the screen framework (frame clock, caption plate,
-//           sliding dialog), the sound handlers every screen shares
-//   menus/  main menu, players dialog, register and profiles, pause, options,
-//           how to play, music and sounds
+// names; they are defined in the folder of the screen they belong to:
+//   app/        start-up and end, the screen framework (frame clock, caption
+//               plate, sliding dialog), the form's mouse routing
+//   app/play/   the play screen: game tick, board input and tools, swaps and
+//               hint, the board drawer, the HUD
+//   app/flow/   levels, transitions, shuffle, saved games, the pack screen
+//   app/menus/  main menu, players dialog and profiles, pause, options, how
+//               to play, music and sounds
 #pragma once
 
 #include <fstream>
@@ -138,7 +141,7 @@ class TZumbrelGameForm {
   void ApplicationEventsDeactivate();
   void MainMenuMusicDeactivate(platform::SoundPlayer& player);
 
-  // --- the files the game writes (menus/Players.cpp) ---
+  // --- the files the game writes (app/menus/Players.cpp) ---
   // The register, the profiles and the saved games go through Files: a write
   // the folder refuses throws nothing, the game keeps everything in memory (a
   // profile that was not written is read back from there in this run, and
@@ -151,7 +154,7 @@ class TZumbrelGameForm {
   // Shows the failures of Files not shown yet, all in one error box.
   void ReportFailedWrites();
 
-  // --- players and profile (menus/Players.cpp) ---
+  // --- players and profile (app/menus/Players.cpp) ---
   void LoadProfile();
   void SaveProfile();  // a failure is left in Files for the caller to report
   // LoadProfile in two steps, so that a player becomes current only once the
@@ -173,7 +176,7 @@ class TZumbrelGameForm {
   void OpenPlayersDialog();
   void SetVolumeAll(int percent);
 
-  // --- options (menus/Options.cpp) ---
+  // --- options (app/menus/Options.cpp) ---
   void ApplyFullScreen();
   void Track1MouseDown(platform::MouseButton b, int x, int y);
   void Track1MouseMove(int x, int y);
@@ -181,7 +184,7 @@ class TZumbrelGameForm {
   void Fulls1MouseUp(platform::MouseButton b, int x, int y);
   void ShowSettingsWhileSliding();
 
-  // --- the play screen (board/play/) ---
+  // --- the play screen (app/play/) ---
   // Wrappers over the rules that add what the form does: the sound of a
   // resolution, the tool bar, the hint timer. Inside the form the free
   // functions of board/Rules.h are reached with ::.
@@ -198,12 +201,22 @@ class TZumbrelGameForm {
   void DrawTimeBar(platform::Picture& frame, int length, const platform::Picture& fill);
   // The bar's visible length for the time left (0 without a time limit).
   int TimeBarLength() const;
-  // The board's cells and nets without objects (transitions, pause), column
-  // by column, with one fade for all.
-  void DrawCellsAndNets(platform::Picture& frame, uint8_t fade);
+  // The board drawer (app/play/BoardDrawer.cpp). The play screen's pass,
+  // which also steps the moving objects:
+  void BoardPass(platform::Picture& frame);
+  // The board standing still, column by column: cells and nets with one
+  // fade for all (transitions, pause), and with objectFade (the shuffle)
+  // also each cell's object with the fade it gives for the cell's index.
+  void DrawCellsAndNets(platform::Picture& frame, uint8_t fade,
+                        const std::function<uint8_t(int)>& objectFade = nullptr);
   void DrawScoreAndLives();  // in the frame canvas's current font
   int LivesShown() const;
   void HintBtnClick();
+  // The play screen's share of the form's mouse handlers.
+  void BoardMouseDown(platform::MouseButton b, int x, int y);
+  void BoardMouseUp(int x, int y);
+  // The cursor for the pointer at (x, y) on any screen.
+  int CursorAt(int x, int y) const;
   void ToolBarClick(int x, int y);
   void UseTool(int cell);
   void DrawToolBar();
@@ -222,20 +235,20 @@ class TZumbrelGameForm {
   };
   void DialogTick(platform::Timer& timer, const DialogSpec& spec);
 
-  // --- pause (menus/Pause.cpp) ---
+  // --- pause (app/menus/Pause.cpp) ---
   void MenuBtnClick();
   void ResumeBtnClick();
   void SEBtnClick();
   void EBtnClick();
   void ResumeBtnMouseDown(platform::MouseButton b, int x, int y);
 
-  // --- saved games and the continue dialog (flow/SavedGame.cpp) ---
+  // --- saved games and the continue dialog (app/flow/SavedGame.cpp) ---
   std::string SavedGameFileName() const;  // UserDir + player + pack, e.g. ANNA016.dat
   bool SaveGame();  // false when the file could not be written (left in Files)
   void LoadSavedGame();
   void CancelBtnClick(platform::Button& sender);
 
-  // --- the pack screen and the end of a level (flow/Packs.cpp, flow/LevelEnd.cpp) ---
+  // --- the pack screen and the end of a level (app/flow/Packs.cpp, app/flow/LevelEnd.cpp) ---
   void PacksMouseMove(int x, int y);
   bool PacksMouseUp(platform::MouseButton b, int x, int y);
   void UnlockPacks();
@@ -245,11 +258,11 @@ class TZumbrelGameForm {
   // The level end transition has run out: its outcome is carried out.
   void FinishLevelEnd();
 
-  // --- main menu's share of the form's mouse handlers (menus/) ---
+  // --- main menu's share of the form's mouse handlers (app/menus/) ---
   void MainMenuMouseMove(int x, int y);
   bool MainMenuMouseUp(platform::MouseButton b, int x, int y);
 
-  // --- levels and shuffle (flow/) ---
+  // --- levels and shuffle (app/flow/) ---
   void LoadLevel(uint8_t index);
   void ShuffleBoard();  // the mixing at the shuffle's midpoint
 

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/CellCodes.h"
 #include "board/GameState.h"
 #include "board/Random.h"
 
 constexpr size_t LevelFileSize = 156;
 constexpr int ThemeCount = 4;
 constexpr int ObjectKinds = 5;
-constexpr uint8_t HighestCellCode = 9;
 
 struct LevelData {
   std::vector<uint8_t> Themes;  // allowed picture themes, ascending, never empty
@@ -60,13 +60,3 @@ struct LevelLook {
 // single theme is allowed), so that a seed replays a whole game.
 LevelLook ChooseLook(const LevelData& level, GameRandom& rng);
 
-// A cell code combines the dark layers still to break (floor hardness 0..2)
-// with the net still to tear (lock strength 0..2). Code 0 is a hole.
-constexpr int FloorHardness(uint8_t code) {
-  constexpr int floor[] = {0, 0, 1, 2, 0, 0, 1, 1, 2, 2};
-  return code <= HighestCellCode ? floor[code] : 0;
-}
-constexpr int LockStrength(uint8_t code) {
-  constexpr int lock[] = {0, 0, 0, 0, 1, 2, 1, 2, 1, 2};
-  return code <= HighestCellCode ? lock[code] : 0;
-}

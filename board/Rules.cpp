@@ -20,10 +20,3 @@ int Neighbour(int cell, Dir dir) {
   return OnBoard(nc, nr) ? CellIndex(nc, nr) : NoCell;
 }
 
-uint8_t CodeAfterHit(uint8_t code) {
-  // Index by the code before the hit: a net layer goes first, and only a cell
-  // without a net loses a dark layer. Codes a level cannot hold (above 9) are
-  // treated as fully broken so that a damaged board can still be cleared.
-  static constexpr uint8_t kAfter[10] = {0, 1, 1, 2, 1, 4, 2, 6, 3, 8};
-  return code < 10 ? kAfter[code] : 1;
-}

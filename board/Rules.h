@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "board/CellCodes.h"
 #include "board/GameState.h"
 
 // --- neighbours ---------------------------------------------------------
@@ -17,8 +18,6 @@ int Neighbour(int cell, Dir dir);
 inline bool Idle(const TBoardCell& c) { return c.SwapProgress == 0 && c.FallOffset == 0 && c.FadeLevel == 0; }
 // A real cell without a net.
 inline bool Plain(const TBoardCell& c) { return c.Code >= 1 && c.Code <= 3; }
-// The code after one hit: a net layer first, then a dark layer.
-uint8_t CodeAfterHit(uint8_t code);
 
 // --- lines and hits -------------------------------------------------------
 // Clears every mark, then marks every cell of every line of three; returns

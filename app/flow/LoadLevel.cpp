@@ -8,6 +8,7 @@
 // the other packs may still be played.
 #include <optional>
 
+#include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
 #include "gfx/Compositing.h"
@@ -52,7 +53,7 @@ void TZumbrelGameForm::LoadLevel(uint8_t index) {
     if (look.Background != G.BackgroundNo) {
       background = LoadPictureFile(GameDir, "back" + std::to_string(look.Background) + ".jpg");
       background->Name = "LevelBackground";
-      DrawMasked(Pics.Bee, Pics.BeeM, 510, 280, 0, *background);
+      DrawMasked(Pics.Bee, Pics.BeeM, layout::BeeX, layout::BeeY, 0, *background);
     }
     std::optional<ObjectPictureFiles> objects[ObjectKinds + 1];
     for (int s = 1; s <= ObjectKinds; ++s) {

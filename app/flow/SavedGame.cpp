@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
 #include "board/SavedGameFile.h"
@@ -124,7 +125,7 @@ void TZumbrelGameForm::LoadSavedGame() {
     // The saved level's pictures, whatever is in memory now.
     Picture background = LoadPictureFile(GameDir, "back" + std::to_string(saved.BackgroundNo) + ".jpg");
     background.Name = "LevelBackground";
-    DrawMasked(Pics.Bee, Pics.BeeM, 510, 280, 0, background);
+    DrawMasked(Pics.Bee, Pics.BeeM, layout::BeeX, layout::BeeY, 0, background);
     ObjectPictureFiles objects[ObjectKinds + 1];
     for (int s = 1; s <= ObjectKinds; ++s) {
       const std::string name = "Obj" + std::to_string(saved.ObjectPictureCodes[s]);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
 #include "gfx/Compositing.h"
@@ -15,23 +16,12 @@ void TZumbrelGameForm::ShuffleTimTimer() {
   const double pos = G.ShufflePos;
   Picture& frame = BeginFrame(Pics.LevelBackground);
 
-  const Picture* floors[] = {&Pics.CellD, &Pics.Cell1, &Pics.Cell2};
-  const Picture* locks[] = {nullptr, &Pics.Lock0, &Pics.Lock1};
-  for (int i = 0; i < BoardCells; ++i) {
-    const TBoardCell& cell = G.Board[i];
-    if (cell.Code == 0) continue;
-    const int q = i / BoardRows, r = i % BoardRows;
-    const int x = cell.PosX, y = cell.PosY;
-    DrawMasked(*floors[FloorHardness(cell.Code)], Pics.CellM, x, y, 0, frame);
-    if (cell.Kind >= 1 && cell.Kind <= ObjectKinds)
-      DrawMasked(Pics.ObjectPictures[cell.Kind], Pics.ObjectMasks[cell.Kind], x + 9, y + 6,
-                 static_cast<uint8_t>(ShuffleFade(pos, q, r)), frame);
-    if (const Picture* lock = locks[LockStrength(cell.Code)]) DrawMasked(*lock, Pics.LockM, x, y, 0, frame);
-  }
+  // The cells and nets stand still; the objects fade in a wave.
+  DrawCellsAndNets(frame, 0, [pos](int i) { return static_cast<uint8_t>(ShuffleFade(pos, i / BoardRows, i % BoardRows)); });
   DrawTimeBar(frame, TimeBarLength(), Pics.TimPictures[2]);
-  DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
+  DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, frame);
   // A shuffle runs only while no dialog is open: the panel stays above the frame.
-  DrawMasked(Pics.Dlg, Pics.DlgM, 185, static_cast<int>(std::nearbyint(G.DialogPos / 15 - 320)), 0, frame);
+  DrawMasked(Pics.Dlg, Pics.DlgM, layout::DialogLeft, RoundEven(G.DialogPos / 15 - layout::DialogOffset), 0, frame);
   DrawCaptionPlate(frame);
   DrawScoreAndLives();
   EndFrame();

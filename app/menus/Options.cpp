@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 
 namespace {
@@ -18,7 +19,6 @@ namespace {
 // Each setting is written with the profile as soon as it is changed.
 constexpr int KnobTravel = 161 - 17;
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void PaintTree(const platform::Control& c, platform::Picture& frame) {
   c.Paint(frame);

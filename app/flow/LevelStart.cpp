@@ -4,20 +4,13 @@
 // objects in once it runs.
 #include <cmath>
 
+#include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
 #include "gfx/Compositing.h"
 
 using platform::Picture;
-
-namespace {
-
-constexpr double TransitionEnd = 5000;  // 5 units per millisecond: about a second
-constexpr int TimeBarWidth = 329;
-constexpr int ToolBarTop = 415;
-
-
-}  // namespace
+using namespace layout;
 
 void TZumbrelGameForm::StartGameTimTimer() {
   const double pos = G.TransitionPos;
@@ -32,7 +25,7 @@ void TZumbrelGameForm::StartGameTimTimer() {
           ? 0
           : static_cast<int>(std::nearbyint(pos * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd)));
   DrawTimeBar(frame, length, Pics.TimPictures[2]);
-  DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
+  DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, frame);
   SetCaption("Level " + std::to_string(G.LevelIndex + 1), "Go", 1000);
   DrawCaptionPlate(frame);
   DrawScoreAndLives();
@@ -43,21 +36,10 @@ void TZumbrelGameForm::StartGameTimTimer() {
     // The play screen draws every frame from LevelBackground: the bar and
     // the score box stand in it from now on.
     DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, ToolBarTop, 0, Pics.LevelBackground);
-    DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, Pics.LevelBackground);
+    DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, Pics.LevelBackground);
     StartGameTim.SetEnabled(false);
     G.TransitionPos = 0;
     GameTim.SetEnabled(true);
     ScoreTim.SetEnabled(true);
-  }
-}
-
-void TZumbrelGameForm::DrawCellsAndNets(Picture& frame, uint8_t fade) {
-  const Picture* floors[] = {&Pics.CellD, &Pics.Cell1, &Pics.Cell2};
-  const Picture* locks[] = {nullptr, &Pics.Lock0, &Pics.Lock1};
-  for (const TBoardCell& cell : G.Board) {
-    if (cell.Code == 0) continue;
-    DrawMasked(*floors[FloorHardness(cell.Code)], Pics.CellM, cell.PosX, cell.PosY, fade, frame);
-    if (const Picture* lock = locks[LockStrength(cell.Code)])
-      DrawMasked(*lock, Pics.LockM, cell.PosX, cell.PosY, fade, frame);
   }
 }

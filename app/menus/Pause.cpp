@@ -11,6 +11,7 @@
 //   focus loss ................ ApplicationEventsDeactivate, DeactiveTimTimer
 #include <cmath>
 
+#include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
 #include "gfx/Compositing.h"
@@ -19,9 +20,6 @@ using platform::Picture;
 
 namespace {
 
-constexpr int KeySpace = 32, KeyEscape = 27, KeyP = 80;
-
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Stops the game and slides the menu in. The button and the keys also stop
 // the low-time alarm; a pause the player did not ask for lets it play out.
@@ -68,7 +66,7 @@ void TZumbrelGameForm::GameMenuTimTimer() {
             DrawCellsAndNets(frame, 0);
             // The normal fill: a paused clock does not blink.
             DrawTimeBar(frame, TimeBarLength(), Pics.TimPictures[2]);
-            DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
+            DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, frame);
           },
           [this] { DrawScoreAndLives(); },
           [this] {
@@ -134,11 +132,11 @@ void TZumbrelGameForm::MenuBtnKeyDown(int key) {
   }
   if (!GameTim.Enabled() && !GameMenuTim.Enabled()) return;
   switch (key) {
-    case KeySpace:
+    case platform::vk::Space:
       MenuBtnClick();
       break;
-    case KeyEscape:
-    case KeyP:
+    case platform::vk::Escape:
+    case platform::vk::P:
       // Pause a running game; resume a paused one, also while its menu still
       // slides in or already slides out after "Exit".
       if (GameMenuTim.Enabled())

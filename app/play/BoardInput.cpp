@@ -1,18 +1,19 @@
-// The board's input: the form's three mouse handlers (selection, the click
-// and drag swaps, the click that ends a level, the cursor), the tool bar with
-// its four power tools, and the drawing of the tool bar.
+// The play screen's share of the form's mouse (app/FormInput.cpp routes it
+// here): selection, the click and drag swaps, the click that ends a level,
+// the cursor, and the tool bar's four power tools.
 //
-//   cursor rules ........ BoardCursor
-//   FormMouseDown ....... the ending click, tools, selection, click swap
-//   FormMouseMove ....... hover cell, hot spots, cursor
-//   FormMouseUp ......... menu and pack releases, tool bar, drag swap
-//   tool bar ............ ToolBarClick, UseTool, DrawToolBar
+//   cursor rules ........ CursorAt
+//   EndLevelOnClick ..... the click after "Good Job!" or "Time out!"
+//   BoardMouseDown ...... the ending click, tools, selection, click swap
+//   BoardMouseUp ........ tool bar, drag swap
+//   tool bar ............ ToolBarClick, UseTool
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "app/ZumbrelGameForm.h"
+#include "app/play/ToolBar.h"
 #include "board/Rules.h"
 #include "gfx/Compositing.h"
 
@@ -27,24 +28,6 @@ bool ValidCell(int cell) { return cell >= 0 && cell < BoardCells; }
 // A cell whose object lies still in it and can be picked up.
 bool Resting(const TBoardCell& c) { return c.Code != 0 && c.Kind != 0 && ::Idle(c); }
 
-// The tool bar in bar order: icon 1 trash, 2 bomb, 3 extra time, 4 fire.
-struct ToolSlot {
-  int iconX;  // where the icon sits in ToolBarPicture
-  int left;   // click area on the frame: left..left + 30, y 438..468
-  uint16_t GameState::*charge;
-  uint8_t mode;  // ToolMode while armed; 0 for extra time, which acts at once
-  int cursor;
-};
-constexpr ToolSlot ToolSlots[5] = {
-    {},
-    {16, 17, &GameState::TrashCharge, 1, 12},
-    {84, 85, &GameState::BombCharge, 2, 13},
-    {148, 149, &GameState::TimeCharge, 0, 0},
-    {214, 215, &GameState::FireCharge, 3, 14},
-};
-constexpr int ExtraTimeSlot = 3;
-constexpr int FullCharge = 100;
-
 // The bar slot whose click area holds (x, y), or 0.
 int ToolSlotAt(int x, int y) {
   if (y < 438 || y > 468) return 0;
@@ -56,7 +39,7 @@ int ToolSlotAt(int x, int y) {
 // The cursor for the pointer at (x, y): the hand over a hot spot of the
 // menus, and on the game screen the armed tool, or the hand over a tool that
 // can be used.
-int BoardCursor(const TZumbrelGameForm& f, int x, int y) {
+int CursorFor(const TZumbrelGameForm& f, int x, int y) {
   int slot = f.G.HoverPack != 0 || f.G.PlayerLinkHot ? HandCursor : DefaultCursor;
   if (f.GameTim.Enabled()) {
     for (int i = 1; i <= 4; ++i)
@@ -66,6 +49,12 @@ int BoardCursor(const TZumbrelGameForm& f, int x, int y) {
   }
   return slot;
 }
+
+}  // namespace
+
+int TZumbrelGameForm::CursorAt(int x, int y) const { return CursorFor(*this, x, y); }
+
+namespace {
 
 int32_t AddScore(int32_t score, double points) {
   const double sum = static_cast<double>(score) + points;
@@ -114,17 +103,15 @@ bool TZumbrelGameForm::EndLevelOnClick() {
   return ended;
 }
 
-// --- FormMouseDown ---------------------------------------------------------------
+// --- a press on the board -------------------------------------------------------
 
-void TZumbrelGameForm::FormMouseDown(MouseButton b, int x, int y) {
-  G.DragMoved = false;
+void TZumbrelGameForm::BoardMouseDown(MouseButton b, int x, int y) {
   if (!GameTim.Enabled()) return;
-
   if (EndLevelOnClick()) return;
 
   if (b != MouseButton::Left) {
     G.ToolMode = 0;
-    Form.SetCursor(BoardCursor(*this, x, y));
+    Form.SetCursor(CursorAt(x, y));
     return;
   }
   if (!Idle()) return;
@@ -170,24 +157,9 @@ void TZumbrelGameForm::FormMouseDown(MouseButton b, int x, int y) {
   ClickSound->Play();
 }
 
-// --- FormMouseMove ---------------------------------------------------------------
+// --- a release on the board -----------------------------------------------------
 
-void TZumbrelGameForm::FormMouseMove(int x, int y) {
-  G.DragMoved = true;
-  G.HoverPack = 0;
-  G.PlayerLinkHot = false;
-  G.HoverCell = CellAt(G.Board, x, y);
-  MainMenuMouseMove(x, y);
-  PacksMouseMove(x, y);
-  Form.SetCursor(BoardCursor(*this, x, y));
-}
-
-// --- FormMouseUp -----------------------------------------------------------------
-
-void TZumbrelGameForm::FormMouseUp(MouseButton b, int x, int y) {
-  if (b != MouseButton::Left) return;
-  if (MainMenuMouseUp(b, x, y)) return;
-  if (PacksMouseUp(b, x, y)) return;
+void TZumbrelGameForm::BoardMouseUp(int x, int y) {
   if (!GameTim.Enabled() || LevelCleared() || G.FormTag == 1 || !Idle()) return;
 
   const int cell = CellAt(G.Board, x, y);
@@ -276,29 +248,4 @@ void TZumbrelGameForm::UseTool(int cell) {
   Form.SetCursor(DefaultCursor);
   DrawToolBar();
   ResolveMarked();
-}
-
-void TZumbrelGameForm::DrawToolBar() {
-  Pics.ToolBarPicture = Pics.Down;
-  Pics.ToolBarPicture.Name = "ToolBarPicture";
-  for (int i = 1; i <= 4; ++i) {
-    // An icon rises from the bottom as its tool charges, pale until full:
-    // rows 0..a of a copy of its mask are blackened.
-    const int q = std::min<int>(G.*ToolSlots[i].charge, FullCharge);
-    const int a = 31 - q * 31 / 100;
-    platform::Picture mask = Pics.ToolMasks[i];
-    for (int row = 0; row <= a; ++row) platform::DrawLine(mask, 0, row, 31, row, platform::Rgb(0, 0, 0));
-    DrawMasked(Pics.ToolPictures[i], mask, ToolSlots[i].iconX, 22, a != 0 ? 100 : 0, Pics.ToolBarPicture);
-  }
-  if (!GameTim.Enabled()) return;
-  // The bar's soft edge would darken with every paste over the last one, so
-  // its place is first taken back from the background without a bar.
-  platform::Picture& back = Pics.LevelBackground;
-  const platform::Picture& clean = Pics.LevelBackgroundClean;
-  if (clean.Width() == back.Width() && clean.Height() == back.Height()) {
-    const int width = std::min(Pics.ToolBarPicture.Width(), back.Width());
-    const int bottom = std::min(415 + Pics.ToolBarPicture.Height(), back.Height());
-    for (int row = 415; row < bottom && width > 0; ++row) std::memcpy(back.Row(row), clean.Row(row), 3 * width);
-  }
-  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 415, 0, back);
 }

@@ -7,17 +7,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
 #include "gfx/Compositing.h"
 
 using platform::Picture;
+using namespace layout;
 
 namespace {
 
-constexpr double TransitionEnd = 5000;  // 5 units per millisecond: about a second
-constexpr int TimeBarWidth = 329;
-constexpr int ToolBarTop = 415;
 constexpr uint8_t LastLevel = 9;
 
 enum Outcome { Won = 0, Lost = 1, GameOver = 2 };  // anything else: the player left
@@ -64,7 +63,7 @@ void TZumbrelGameForm::HideTimTimer() {
     length = static_cast<int>(std::nearbyint(std::clamp(share, -1.0, 1000.0)));
   }
   DrawTimeBar(frame, length, Pics.TimPictures[2]);
-  DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, frame);
+  DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, frame);
   // "Good Job!" or "Time out!" goes on counting down.
   DrawCaptionPlate(frame);
   DrawScoreAndLives();
@@ -87,7 +86,7 @@ void TZumbrelGameForm::FinishLevelEnd() {
     Pics.LevelBackground.Name = "LevelBackground";
   }
   DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, ToolBarTop, 0, Pics.LevelBackground);
-  DrawMasked(Pics.Box, Pics.BoxM, 520, 72, 0, Pics.LevelBackground);
+  DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, Pics.LevelBackground);
   HideTim.SetEnabled(false);
   ScoreTim.SetEnabled(false);
   // The score no longer counts up: it shows what it is.
