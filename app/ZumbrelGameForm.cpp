@@ -81,9 +81,6 @@ void TZumbrelGameForm::CreateControls() {
     Form.AddControl(*b);
   }
   for (Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = true;
-  ContBtn.Tag = 0;
-  NewBtn.Tag = 1;
-  CancelBtn.Tag = 2;
   SGBtn.OnClick = [this] { SGBtnClick(); };
   OpsBtn.OnClick = [this] { OpsBtnClick(); };
   HlpBtn.OnClick = [this] { HlpBtnClick(); };
@@ -199,7 +196,6 @@ void TZumbrelGameForm::FormCreate() {
   Backend.OpenWindow("Zumbrel", platform::Window::ClientWidth, platform::Window::ClientHeight);
   G = GameState{};  // start values
   G.Rng.Seed(seed_);  // the only seeding of the generator
-  G.Sqrt3 = std::sqrt(3.0);
   InitBoard(G.Board);
   Form.SetCursor(1);  // cursor 1 is never loaded: the system arrow shows
 

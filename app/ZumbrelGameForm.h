@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/GameDir.h"
-#include "board/GameState.h"
+#include "app/GameState.h"
 #include "board/PlayerFiles.h"
 #include "boa/BOA.h"
 #include "gfx/Catalogue.h"

@@ -19,11 +19,10 @@
 namespace {
 
 // Kind (c + 2r) mod 5 leaves no line and no swap that makes one.
-GameState FullBoardWithoutMoves() {
-  GameState g;
+PlayState FullBoardWithoutMoves() {
+  PlayState g;
   InitBoard(g.Board);
   g.Rng.Seed(1);
-  g.Sqrt3 = std::sqrt(3.0);
   g.ObjectKindCount = 5;
   g.SlideFromLeft = g.SlideFromRight = 1;
   for (TBoardCell& c : g.Board) {
@@ -38,20 +37,20 @@ GameState FullBoardWithoutMoves() {
 }
 
 void BM_FindMove_NoMove(benchmark::State& state) {
-  GameState g = FullBoardWithoutMoves();
+  PlayState g = FullBoardWithoutMoves();
   for (auto _ : state) benchmark::DoNotOptimize(FindMove(g));
 }
 BENCHMARK(BM_FindMove_NoMove);
 
 void BM_Refill_Settled(benchmark::State& state) {
-  GameState g = FullBoardWithoutMoves();
+  PlayState g = FullBoardWithoutMoves();
   for (auto _ : state) benchmark::DoNotOptimize(Refill(g));
   if (Refill(g)) state.SkipWithError("a settled board moved");
 }
 BENCHMARK(BM_Refill_Settled);
 
 void BM_Refill_LevelStart(benchmark::State& state) {
-  GameState g = FullBoardWithoutMoves();
+  PlayState g = FullBoardWithoutMoves();
   for (TBoardCell& c : g.Board) c.Kind = 0;
   const TBoard empty = g.Board;
   for (auto _ : state) {

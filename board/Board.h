@@ -12,6 +12,8 @@ constexpr int BoardCols = 15;
 constexpr int BoardRows = 10;
 constexpr int BoardCells = BoardCols * BoardRows;
 constexpr int NoCell = -1;  // a cell reference that designates no cell
+// The slope of a diagonal slide, and the rotation of a swap.
+constexpr double Sqrt3 = 1.7320508075688772;
 
 #pragma pack(push, 1)
 struct TBoardCell {

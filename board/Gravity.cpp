@@ -26,7 +26,7 @@ bool CanGive(const TBoardCell& c) { return Plain(c) && c.Kind != 0 && Idle(c) &&
 // recursion grows exponentially on an empty board.
 class FeedMemo {
  public:
-  explicit FeedMemo(const GameState& g) : g_(g) { state_.fill(Unknown); }
+  explicit FeedMemo(const PlayState& g) : g_(g) { state_.fill(Unknown); }
 
   bool Feed(int c, int r) {
     int8_t& known = state_[CellIndex(c, r)];
@@ -65,13 +65,13 @@ class FeedMemo {
     return false;
   }
 
-  const GameState& g_;
+  const PlayState& g_;
   std::array<int8_t, BoardCells> state_;
 };
 
 class RefillStep {
  public:
-  explicit RefillStep(GameState& g) : g_(g) {}
+  explicit RefillStep(PlayState& g) : g_(g) {}
 
   bool Run() {
     // Pass 1, left to right: spawning, straight falls, slides from the left.
@@ -91,7 +91,7 @@ class RefillStep {
         // upper left may replace the object just spawned there.
         const bool fed = FallInto(c, r);
         if (!fed && c > 0 && g_.SlideFromLeft && CanGive(At(c - 1, r - 1 + p)))
-          Move(CellIndex(c - 1, r - 1 + p), CellIndex(c, r), SlideFall, g_.Sqrt3);
+          Move(CellIndex(c - 1, r - 1 + p), CellIndex(c, r), SlideFall, Sqrt3);
       }
     }
     // Pass 2, right to left, so that cells emptied by slides of pass 1 in
@@ -103,7 +103,7 @@ class RefillStep {
           if (!Receptive(At(c, r))) continue;
           const bool fed = FallInto(c, r);
           if (!fed && c < BoardCols - 1 && CanGive(At(c + 1, r - 1 + p)))
-            Move(CellIndex(c + 1, r - 1 + p), CellIndex(c, r), SlideFall, -g_.Sqrt3);
+            Move(CellIndex(c + 1, r - 1 + p), CellIndex(c, r), SlideFall, -Sqrt3);
         }
       }
     }
@@ -153,15 +153,15 @@ class RefillStep {
     Arrive(At(c, r), static_cast<uint8_t>(1 + g_.Rng.Next(kinds)), StraightFall, 0);
   }
 
-  GameState& g_;
+  PlayState& g_;
   bool moved_ = false;
 };
 
 }  // namespace
 
-bool Refill(GameState& g) { return RefillStep(g).Run(); }
+bool Refill(PlayState& g) { return RefillStep(g).Run(); }
 
-bool FeedFromAbove(const GameState& g, int c, int r) {
+bool FeedFromAbove(const PlayState& g, int c, int r) {
   if (!OnBoard(c, r)) return false;
   return FeedMemo(g).Feed(c, r);
 }

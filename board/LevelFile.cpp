@@ -57,7 +57,7 @@ LevelData ParseLevelFile(std::string_view bytes, const std::string& path) {
   return level;
 }
 
-void ApplyLevel(GameState& g, const LevelData& level, uint8_t index) {
+void ApplyLevel(PlayState& g, const LevelData& level, uint8_t index) {
   g.LevelIndex = index;
   g.ObjectKindCount = level.ObjectKindCount;
   g.TimeLimit = level.TimeLimit;

@@ -17,7 +17,7 @@
 
 #include "board/Board.h"
 #include "board/CellCodes.h"
-#include "board/GameState.h"
+#include "board/PlayState.h"
 #include "board/Random.h"
 
 constexpr size_t LevelFileSize = 156;
@@ -47,7 +47,7 @@ LevelData ParseLevelFile(std::string_view bytes, const std::string& path);
 // Puts a parsed level into the game: the level state and a board whose cells
 // carry the level's codes and nothing else of a previous game (no objects,
 // selections, marks, swaps, falls or fades). Nothing else of the cells moves.
-void ApplyLevel(GameState& g, const LevelData& level, uint8_t index);
+void ApplyLevel(PlayState& g, const LevelData& level, uint8_t index);
 
 // The look of a level: a background theme and a theme per object kind.
 struct LevelLook {

@@ -49,7 +49,7 @@ bool Charge(uint16_t& charge, int m, bool& full) {
 
 }  // namespace
 
-Resolution ResolveMarkedCells(GameState& g, int32_t& score) {
+Resolution ResolveMarkedCells(PlayState& g, int32_t& score) {
   Resolution res;
   int level = 0;
   // Kind-1 objects hit, per tool: fire, bomb, trash, time (the level's theme

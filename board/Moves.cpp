@@ -91,7 +91,7 @@ bool TryMovesAt(const TBoard& board, int x, int& partner) {
   return TryMovesOnGrid(board, k, x, partner);
 }
 
-bool FindMove(GameState& g) {
+bool FindMove(PlayState& g) {
   g.FoundMoveFrom = NoCell;
   g.FoundMoveTo = NoCell;
   if (BoardBusy(g.Board)) return true;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "board/CellCodes.h"
-#include "board/GameState.h"
+#include "board/PlayState.h"
 
 // --- neighbours ---------------------------------------------------------
 enum class Dir { Up, Down, UpperLeft, LowerLeft, UpperRight, LowerRight };
@@ -31,7 +31,7 @@ struct Resolution {
 };
 // Hits every marked idle cell: fades, breaks dark layers, tears nets, adds
 // (n - 2)^2 to the score and charges the tool that kind-1 objects feed.
-Resolution ResolveMarkedCells(GameState& g, int32_t& score);
+Resolution ResolveMarkedCells(PlayState& g, int32_t& score);
 
 // What still sounds when a resolution picks its sound.
 struct SoundsPlaying {
@@ -48,7 +48,7 @@ bool TryMovesAt(const TBoard& board, int x, int& partner);
 // True when a move was found (FoundMoveFrom/To set) or the board is busy
 // (both none); false at rest without a move. Draws one random number when
 // the board is at rest.
-bool FindMove(GameState& g);
+bool FindMove(PlayState& g);
 
 // --- swapping ---------------------------------------------------------------
 // Sets two neighbouring cells rotating about their common midpoint; a carries
@@ -57,6 +57,6 @@ void StartSwap(TBoard& board, int a, int b);
 
 // --- gravity and refill -----------------------------------------------------
 // One refill step of the game tick; returns whether anything moved or spawned.
-bool Refill(GameState& g);
+bool Refill(PlayState& g);
 // Whether an object can still come down into (c, r) from above.
-bool FeedFromAbove(const GameState& g, int c, int r);
+bool FeedFromAbove(const PlayState& g, int c, int r);

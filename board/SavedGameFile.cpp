@@ -102,7 +102,7 @@ std::string SavedGameName(const std::string& player, uint16_t pack) {
   return player + number;
 }
 
-std::string EncodeSavedGame(const GameState& g) {
+std::string EncodeSavedGame(const PlayState& g) {
   std::string b(SavedGameFileSize, '\0');
   auto put = [&b](size_t at, uint8_t v) { b[at] = static_cast<char>(v); };
   auto put16 = [&put](size_t at, uint16_t v) {
@@ -203,7 +203,7 @@ SavedGame DecodeSavedGame(std::string_view bytes, const std::string& path) {
   return s;
 }
 
-void ApplySavedGame(GameState& g, const SavedGame& s) {
+void ApplySavedGame(PlayState& g, const SavedGame& s) {
   g.LevelIndex = s.LevelIndex;
   g.BackgroundNo = s.BackgroundNo;
   for (int k = 1; k <= ObjectKinds; ++k) g.ObjectPictureCodes[k] = s.ObjectPictureCodes[k];
@@ -216,5 +216,5 @@ void ApplySavedGame(GameState& g, const SavedGame& s) {
   g.Board = s.Board;
   g.SelectedCell = s.SelectedCell;
   // References into the board that was replaced mean nothing on this one.
-  g.HoverCell = g.FoundMoveFrom = g.FoundMoveTo = NoCell;
+  g.FoundMoveFrom = g.FoundMoveTo = NoCell;
 }

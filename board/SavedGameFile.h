@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "board/Board.h"
-#include "board/GameState.h"
+#include "board/PlayState.h"
 
 constexpr size_t SavedGameHeaderSize = 15;
 constexpr size_t SavedGameFileSize = SavedGameHeaderSize + sizeof(TBoard);
@@ -51,7 +51,7 @@ struct SavedGame {
 // The file's bytes for the level in play. The time left is rounded to whole
 // seconds, halves to the even neighbour; a negative time left (the level had
 // timed out when it was paused) is kept as 0, one beyond 16 bits as 65535.
-std::string EncodeSavedGame(const GameState& g);
+std::string EncodeSavedGame(const PlayState& g);
 
 // Reads and checks a saved game's bytes. Anything that would make a broken
 // level throws a GameError naming path: a file shorter than 14415 bytes, a
@@ -63,4 +63,4 @@ SavedGame DecodeSavedGame(std::string_view bytes, const std::string& path);
 
 // Puts a checked saved game into the level state, the board and the
 // selection. The pictures are the caller's.
-void ApplySavedGame(GameState& g, const SavedGame& s);
+void ApplySavedGame(PlayState& g, const SavedGame& s);

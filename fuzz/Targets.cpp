@@ -104,7 +104,7 @@ int FuzzLevel(const uint8_t* data, size_t size) {
   return Guarded([&] {
     LevelData level = ParseLevelFile(View(data, size), "fuzz-level");
     // A level that parses must go into the game without trouble.
-    GameState g;
+    PlayState g;
     ApplyLevel(g, level, 0);
     GameRandom rng;
     rng.Seed(1);
@@ -115,7 +115,7 @@ int FuzzLevel(const uint8_t* data, size_t size) {
 int FuzzSavedGame(const uint8_t* data, size_t size) {
   return Guarded([&] {
     SavedGame s = DecodeSavedGame(View(data, size), "FUZZ001.dat");
-    GameState g;
+    PlayState g;
     ApplySavedGame(g, s);
     // What was accepted must save again to a file of the same size.
     if (EncodeSavedGame(g).size() != SavedGameFileSize) __builtin_trap();

@@ -1,6 +1,6 @@
 // The level end transition: the objects are gone at once, the cells fade
 // out, the tool bar sinks off the screen and the time bar drains; then the
-// outcome handed over in HideTim.Tag is carried out: the next level, the same
+// outcome handed over by the ending click is carried out: the next level, the same
 // level again, the pack screen (a finished pack, or game over) or the main
 // menu (the player left through the in-game menu). Finishing a pack opens the
 // packs above it in the pyramid.
@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint8_t LastLevel = 9;
 
-enum Outcome { Won = 0, Lost = 1, GameOver = 2 };  // anything else: the player left
 
 // Each pack above the first column opens once both packs beneath it are done.
 struct UnlockRule {
@@ -90,19 +89,19 @@ void TZumbrelGameForm::FinishLevelEnd() {
   HideTim.SetEnabled(false);
   ScoreTim.SetEnabled(false);
   // The score no longer counts up: it shows what it is.
-  if (ScoreTim.Tag < 0) ScoreTim.Tag = 0;
-  G.ShownScore = ScoreTim.Tag;
+  if (G.Score < 0) G.Score = 0;
+  G.ShownScore = G.Score;
   G.TransitionPos = 0;
   G.ToolMode = 0;
   // Nothing of the ended level may act in what follows: a waiting hint, a
   // "Time out!" still waiting for its click (the player may have left
   // through the menu instead), extra time still being added.
   HintTim.SetEnabled(false);
-  G.FormTag = 0;
+  G.TimeOutWaiting = false;
   G.TimeBonusClock = 0;
 
-  switch (HideTim.Tag) {
-    case Won:
+  switch (G.Outcome) {
+    case LevelOutcome::Won:
       // A level index beyond the last (a damaged saved game) ends the pack
       // too: there is no next level to load.
       if (G.LevelIndex >= LastLevel) {
@@ -113,13 +112,14 @@ void TZumbrelGameForm::FinishLevelEnd() {
         LoadLevel(static_cast<uint8_t>(G.LevelIndex + 1));
       }
       break;
-    case Lost:
+    case LevelOutcome::Lost:
       LoadLevel(G.LevelIndex);  // a fresh board and a full clock
       break;
-    case GameOver:
+    case LevelOutcome::GameOver:
       BackToPackScreen(*this);
       break;
-    default:
+    case LevelOutcome::LeftThroughMenu:
+    default:  // also a value no click gives
       for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = true;
       MenuBtn.Visible = HintBtn.Visible = BckBtn.Visible = false;
       MainMenuTim.SetEnabled(true);

@@ -48,20 +48,20 @@ void ToGameMusic(TZumbrelGameForm& f) {
 
 // The dialog has slid out: what its button chose.
 void CarryOutContinueChoice(TZumbrelGameForm& f) {
-  switch (f.ContinueTim.Tag) {
-    case 0:  // Continue
+  switch (f.G.Continue) {
+    case ContinueChoice::Continue:
       f.LoadSavedGame();
       // Only a level that really starts takes the music along.
       if (f.StartGameTim.Enabled()) ToGameMusic(f);
       f.ReportFailedWrites();
       break;
-    case 1:  // New Game
+    case ContinueChoice::NewGame:
       f.Files.Remove(f.SavedGameFileName());
       f.LoadLevel(0);
       if (f.StartGameTim.Enabled()) ToGameMusic(f);
       f.ReportFailedWrites();
       break;
-    default:  // Cancel: back on the pack screen, the saved game kept
+    case ContinueChoice::Cancel:  // back on the pack screen, the saved game kept
       f.PacksTim.SetEnabled(true);
       f.BckBtn.Visible = true;
       break;
@@ -81,8 +81,8 @@ void TZumbrelGameForm::KeepGameAtClose() {
     // The player has already left through the menu (it slides out with a
     // choice other than Resume): "Save && Exit" has saved, "Exit" gives the
     // level up.
-    if (G.DialogMove == -1 && GameMenuTim.Tag != 0) return;
-    if (!LevelCleared() && G.FormTag != 1) {
+    if (G.DialogMove == -1 && G.Pause == PauseChoice::Leave) return;
+    if (!LevelCleared() && !G.TimeOutWaiting) {
       SaveGame();
       return;
     }
@@ -138,6 +138,7 @@ void TZumbrelGameForm::LoadSavedGame() {
     Files.Remove(path);
 
     ApplySavedGame(G, saved);
+    G.HoverCell = NoCell;  // the pointer is over the continue dialog
     Pics.LevelBackground = std::move(background);
     Pics.LevelBackgroundClean = Pics.LevelBackground;
     Pics.LevelBackgroundClean.Name = "LevelBackgroundClean";
@@ -153,7 +154,7 @@ void TZumbrelGameForm::LoadSavedGame() {
 
   // A game saved while "Time out!" waited goes on with no time left, and
   // the game tick ends it afresh; no tool is armed.
-  G.FormTag = 0;
+  G.TimeOutWaiting = false;
   G.ToolMode = 0;
   MenuBtn.Visible = HintBtn.Visible = true;
   PacksTim.SetEnabled(false);
@@ -162,7 +163,9 @@ void TZumbrelGameForm::LoadSavedGame() {
 
 void TZumbrelGameForm::CancelBtnClick(platform::Button& sender) {
   ContBtn.Visible = NewBtn.Visible = CancelBtn.Visible = false;
-  ContinueTim.Tag = sender.Tag;
+  G.Continue = &sender == &ContBtn   ? ContinueChoice::Continue
+               : &sender == &NewBtn ? ContinueChoice::NewGame
+                                    : ContinueChoice::Cancel;
   G.DialogMove = -1;
 }
 

@@ -34,7 +34,7 @@ void TZumbrelGameForm::OpsBtnClick() {
   if (G.DialogPos != 0 || G.DialogMove != 0) return;
   Track1.Left = std::clamp(StarSound->Volume(), 0, 100) * KnobTravel / 100;
   // A drag that never saw its button released must not go on in this opening.
-  Track1.Tag = 0;
+  G.KnobGrab.reset();
   Fulls2.Visible = G.FullScreen;
   G.DialogMove = +1;
   MainMenuTim.SetEnabled(false);
@@ -44,8 +44,8 @@ void TZumbrelGameForm::OpsBtnClick() {
 void TZumbrelGameForm::ClsBtnClick() {
   Tr1.Visible = FullCh.Visible = ClsBtn.Visible = false;
   // A drag whose release never came has still set the volume.
-  if (Track1.Tag != 0) {
-    Track1.Tag = 0;
+  if (G.KnobGrab) {
+    G.KnobGrab.reset();
     WriteProgress();
   }
   G.DialogMove = -1;
@@ -91,17 +91,16 @@ void TZumbrelGameForm::ShowSettingsWhileSliding() {
   PaintTree(FullCh, FrameCanvas().Target());
 }
 
-// The knob's tag is the drag state: 0 when not dragging, otherwise 1 + the x
-// inside the knob where it was grabbed, so that the knob keeps that point
-// under the pointer.
+// While the knob is dragged, KnobGrab holds the x inside the knob where it
+// was grabbed, so that the knob keeps that point under the pointer.
 void TZumbrelGameForm::Track1MouseDown(platform::MouseButton b, int x, int) {
-  if (b == platform::MouseButton::Left) Track1.Tag = x + 1;
+  if (b == platform::MouseButton::Left) G.KnobGrab = x;
   ClickSound->Play();
 }
 
 void TZumbrelGameForm::Track1MouseMove(int x, int) {
-  if (Track1.Tag == 0) return;
-  const int left = std::clamp(Track1.Left + x - (Track1.Tag - 1), 0, KnobTravel);
+  if (!G.KnobGrab) return;
+  const int left = std::clamp(Track1.Left + x - *G.KnobGrab, 0, KnobTravel);
   // Grabbing the knob without moving it keeps the volume as it was, even
   // where the knob's position would round it to a neighbouring value.
   if (left == Track1.Left) return;
@@ -111,8 +110,8 @@ void TZumbrelGameForm::Track1MouseMove(int x, int) {
 
 void TZumbrelGameForm::Track1MouseUp(platform::MouseButton b, int, int) {
   // Only the button that drags ends the drag; the volume it set is kept.
-  if (b != platform::MouseButton::Left || Track1.Tag == 0) return;
-  Track1.Tag = 0;
+  if (b != platform::MouseButton::Left || !G.KnobGrab) return;
+  G.KnobGrab.reset();
   WriteProgress();
 }
 

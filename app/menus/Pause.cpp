@@ -29,8 +29,8 @@ void PauseGame(TZumbrelGameForm& f, bool stopAlarm) {
   if (stopAlarm) f.AlarmSound->Stop();
   // The menu shows the true score at once; a score below zero is shown as
   // the score ticker would have corrected it.
-  if (f.ScoreTim.Tag < 0) f.ScoreTim.Tag = 0;
-  f.G.ShownScore = f.ScoreTim.Tag;
+  if (f.G.Score < 0) f.G.Score = 0;
+  f.G.ShownScore = f.G.Score;
   f.G.DialogMove = 1;
   f.SetCaption("Game", "Paused", 1000);
   // A focus-loss pause still waiting has nothing left to do: the game is
@@ -77,13 +77,13 @@ void TZumbrelGameForm::GameMenuTimTimer() {
           },
           [this] {
             G.DialogMove = 0;  // closed: the dialog stands still
-            if (GameMenuTim.Tag == 0) {
+            if (G.Pause == PauseChoice::Resume) {
               // The game goes on where it stopped: the clock from the time
               // left, the score ticker from the true score.
               GameTim.SetEnabled(true);
               ScoreTim.SetEnabled(true);
             } else {
-              HideTim.Tag = 5;  // the level end that leads to the main menu
+              G.Outcome = LevelOutcome::LeftThroughMenu;
               HideTim.SetEnabled(true);
             }
           },
@@ -92,7 +92,7 @@ void TZumbrelGameForm::GameMenuTimTimer() {
 
 void TZumbrelGameForm::ResumeBtnClick() {
   G.DialogMove = -1;
-  GameMenuTim.Tag = 0;
+  G.Pause = PauseChoice::Resume;
   ShowMenuButtons(*this, false);
 }
 
@@ -112,13 +112,13 @@ void TZumbrelGameForm::SEBtnClick() {
   // A save that works after refused ones says so while the menu slides out.
   if (G.CaptionLine1 == "Game not") SetCaption("Game", "saved", 1000);
   G.DialogMove = -1;
-  GameMenuTim.Tag = 1;
+  G.Pause = PauseChoice::Leave;
   ShowMenuButtons(*this, false);
 }
 
 void TZumbrelGameForm::EBtnClick() {
   G.DialogMove = -1;
-  GameMenuTim.Tag = 1;
+  G.Pause = PauseChoice::Leave;
   ShowMenuButtons(*this, false);
 }
 
@@ -126,7 +126,7 @@ void TZumbrelGameForm::MenuBtnKeyDown(int key) {
   // While "Time out!" waits, any key is the click that ends the level. Once
   // the game is paused (a focus loss can pause it there) the keys belong to
   // the menu, so that Esc and P still resume.
-  if (G.FormTag == 1 && !GameMenuTim.Enabled()) {
+  if (G.TimeOutWaiting && !GameMenuTim.Enabled()) {
     FormMouseDown(platform::MouseButton::Left, 0, 0);
     return;
   }
@@ -152,7 +152,7 @@ void TZumbrelGameForm::MenuBtnKeyDown(int key) {
 void TZumbrelGameForm::ResumeBtnMouseDown(platform::MouseButton, int, int) {
   // After "Time out!" a press on the Menu or Hint button is the ending click
   // like a press anywhere else.
-  if (G.FormTag == 1) FormMouseDown(platform::MouseButton::Left, 0, 0);
+  if (G.TimeOutWaiting) FormMouseDown(platform::MouseButton::Left, 0, 0);
 }
 
 void TZumbrelGameForm::ApplicationEventsDeactivate() {

@@ -90,7 +90,7 @@ void TZumbrelGameForm::ApplyProfile(const std::optional<ProfileData>& profile) {
     G.TrashCharge = p.TrashCharge, G.BombCharge = p.BombCharge, G.TimeCharge = p.TimeCharge,
     G.FireCharge = p.FireCharge;
     G.ShownScore = p.Score;
-    ScoreTim.Tag = G.ShownScore;
+    G.Score = G.ShownScore;
     G.Lives = p.Lives;
     G.UnlockedPacks = p.UnlockedPacks, G.CompletedPacks = p.CompletedPacks;
     G.FullScreen = p.FullScreen;
@@ -99,7 +99,7 @@ void TZumbrelGameForm::ApplyProfile(const std::optional<ProfileData>& profile) {
   } else {
     G.TrashCharge = G.BombCharge = G.TimeCharge = G.FireCharge = 0;
     G.ShownScore = 0;
-    ScoreTim.Tag = 0;
+    G.Score = 0;
     G.Lives = 3;
     G.UnlockedPacks = 15;
     G.CompletedPacks = 0;
@@ -114,7 +114,7 @@ void TZumbrelGameForm::LoadProfile() {
 
 void TZumbrelGameForm::SaveProfile() {
   if (G.PlayerName.empty()) return;
-  G.ShownScore = ScoreTim.Tag;
+  G.ShownScore = G.Score;
   WriteProfile();
 }
 
@@ -123,7 +123,7 @@ void TZumbrelGameForm::WriteProfile() {
   // full may have room again).
   Files.RetryPending();
   if (G.PlayerName.empty()) return;
-  const ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, ScoreTim.Tag,
+  const ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, G.Score,
                       G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen,
                       static_cast<uint8_t>(StarSound->Volume())};
   Files.Write(UserDir + G.PlayerName + "Profile.dat", EncodeProfile(p), platform::FileWriter::Failure::Retry);

@@ -69,22 +69,22 @@ bool TZumbrelGameForm::EndLevelOnClick() {
   // level end sees.
   bool ended = false;
   if (LevelCleared()) {
-    HideTim.Tag = 0;
+    G.Outcome = LevelOutcome::Won;
     HideTim.SetEnabled(true);
     GameTim.SetEnabled(false);
     // Each second left is a point; halves go to the even neighbour.
-    ScoreTim.Tag = AddScore(ScoreTim.Tag, std::nearbyint(G.TimeLeft));
+    G.Score = AddScore(G.Score, std::nearbyint(G.TimeLeft));
     ended = true;
   }
-  if (G.FormTag == 1) {
-    G.FormTag = 0;
+  if (G.TimeOutWaiting) {
+    G.TimeOutWaiting = false;
     if (LivesShown() != 0) {
-      HideTim.Tag = 1;
+      G.Outcome = LevelOutcome::Lost;
     } else {
       // Game over: the next game starts from nothing, with three lives once
       // this one is taken below.
-      HideTim.Tag = 2;
-      ScoreTim.Tag = 0;
+      G.Outcome = LevelOutcome::GameOver;
+      G.Score = 0;
       G.ShownScore = 0;
       G.TrashCharge = G.BombCharge = G.TimeCharge = G.FireCharge = 0;
       G.Lives = 4;
@@ -93,7 +93,7 @@ bool TZumbrelGameForm::EndLevelOnClick() {
     GameTim.SetEnabled(false);
     G.Lives = static_cast<uint8_t>(G.Lives - 1);
     HintTim.SetEnabled(false);
-    if (HideTim.Tag == 2) DrawToolBar();  // GameTim is off: the picture only
+    if (G.Outcome == LevelOutcome::GameOver) DrawToolBar();  // GameTim is off: the picture only
     ended = true;
   }
   // The outcome is decided: it is kept at once, so that neither a crash nor
@@ -160,7 +160,7 @@ void TZumbrelGameForm::BoardMouseDown(MouseButton b, int x, int y) {
 // --- a release on the board -----------------------------------------------------
 
 void TZumbrelGameForm::BoardMouseUp(int x, int y) {
-  if (!GameTim.Enabled() || LevelCleared() || G.FormTag == 1 || !Idle()) return;
+  if (!GameTim.Enabled() || LevelCleared() || G.TimeOutWaiting || !Idle()) return;
 
   const int cell = CellAt(G.Board, x, y);
   if (cell == NoCell) {

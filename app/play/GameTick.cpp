@@ -27,7 +27,7 @@ void TZumbrelGameForm::GameTimTimer() {
 
   // Once the level is won or the time is out its result stands: the clock
   // takes no more extra time and the board is not shuffled any more.
-  const bool settled = ::LevelCleared(G.Board) || G.FormTag == 1 || G.TimeLeft <= 0;
+  const bool settled = ::LevelCleared(G.Board) || G.TimeOutWaiting || G.TimeLeft <= 0;
 
   // Time bar, extra time, blink clock and warnings.
   DrawTimeBar(frame, TimeBarLength(), G.TimeBlinkClock < 500 ? Pics.TimPictures[2] : Pics.TimPictures[4]);
@@ -75,7 +75,7 @@ void TZumbrelGameForm::GameTimTimer() {
   }
   if (G.TimeLeft <= 0) {
     SetCaption("Time out!", "Click anywhere", 5000);
-    G.FormTag = 1;
+    G.TimeOutWaiting = true;
     // An armed tool can no longer be used: its cursor goes.
     G.ToolMode = 0;
     Form.SetCursor(10);

@@ -57,12 +57,12 @@ void TZumbrelGameForm::DrawScoreAndLives() {
 }
 
 void TZumbrelGameForm::ScoreTimTimer() {
-  if (ScoreTim.Tag < 0) ScoreTim.Tag = 0;
+  if (G.Score < 0) G.Score = 0;
   // Up one point a tick towards a higher score; down at once to a lower one.
-  if (ScoreTim.Tag > G.ShownScore)
+  if (G.Score > G.ShownScore)
     ++G.ShownScore;
   else
-    G.ShownScore = ScoreTim.Tag;
+    G.ShownScore = G.Score;
 }
 
 void TZumbrelGameForm::DrawToolBar() {

@@ -21,7 +21,7 @@ bool ValidCell(int cell) { return cell >= 0 && cell < BoardCells; }
 bool TZumbrelGameForm::FindMatches() { return ::FindMatches(G.Board); }
 
 void TZumbrelGameForm::ResolveMarked() {
-  const Resolution r = ::ResolveMarkedCells(G, ScoreTim.Tag);
+  const Resolution r = ::ResolveMarkedCells(G, G.Score);
   if (r.ChargesChanged) DrawToolBar();
   // One resolution makes at most one sound, and none while a more important
   // one still plays.
@@ -101,7 +101,7 @@ TZumbrelGameForm::DrawPos TZumbrelGameForm::AdvanceSwap(int a) {
         B.Returning = true;
         B.SwapProgress = 100;
         NoMatchSound->Play();
-        if (ScoreTim.Tag > INT_MIN) ScoreTim.Tag -= 1;
+        if (G.Score > INT_MIN) G.Score -= 1;
       }
       // Lines elsewhere are resolved even when the swap itself is refused.
       if (found) ResolveMarked();
@@ -121,7 +121,7 @@ void TZumbrelGameForm::HintTimTimer() {
   // While the game is paused, shuffled or in a transition the hint waits;
   // once the level has ended it is dropped (LevelCleared stops the timer).
   if (!GameTim.Enabled() || !Idle()) return;
-  if (G.FormTag == 1 || LevelCleared()) {
+  if (G.TimeOutWaiting || LevelCleared()) {
     HintTim.SetEnabled(false);
     return;
   }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/GameState.h"
+#include "app/GameState.h"
 
 // The tool bar in bar order: icon 1 trash, 2 bomb, 3 extra time, 4 fire.
 struct ToolSlot {

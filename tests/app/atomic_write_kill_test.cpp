@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/GameState.h"
+#include "app/GameState.h"
 #include "board/PlayerFiles.h"
 #include "board/SavedGameFile.h"
 #include "platform/Errors.h"

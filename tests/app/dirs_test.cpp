@@ -259,7 +259,7 @@ TEST_F(UserFolder, AGameInAReadOnlyFolderKeepsItsPlayersInTheXdgFolder) {
     Click(105, 105);  // pack 1
     for (int ms = 0; ms < 8000 && !f.GameTim.Enabled(); ms += 10) Run(10);
     ASSERT_TRUE(f.GameTim.Enabled());
-    f.ScoreTim.Tag = 4321;
+    f.G.Score = 4321;
     EXPECT_TRUE(f.SaveGame());
     f.FormDestroy();
   }
@@ -276,7 +276,7 @@ TEST_F(UserFolder, AGameInAReadOnlyFolderKeepsItsPlayersInTheXdgFolder) {
   f.FormCreate();
   EXPECT_EQ(f.G.PlayerName, "ZED");
   EXPECT_TRUE(f.MainMenuTim.Enabled()) << "no first-start players dialog";
-  EXPECT_EQ(f.ScoreTim.Tag, 4321);
+  EXPECT_EQ(f.G.Score, 4321);
   f.G.CurrentPack = 1;
   EXPECT_EQ(f.SavedGameFileName(), user + "ZED001.dat");
   f.FormDestroy();

@@ -60,7 +60,7 @@ class Input : public GameFixture {
       cell.Marked = cell.Selected = false;
     }
     f.G.SelectedCell = NoCell;
-    f.ScoreTim.Tag = f.G.ShownScore = 0;
+    f.G.Score = f.G.ShownScore = 0;
     log_.clear();
     return f;
   }
@@ -112,7 +112,7 @@ TEST_F(Input, ASwapThatMakesALineStandsAndScores) {
     EXPECT_EQ(At(4, r).Kind, 4) << r;
     EXPECT_GT(At(4, r).FadeLevel, 0) << "the line is hit at once, row " << r;
   }
-  EXPECT_EQ(f.ScoreTim.Tag, 1);
+  EXPECT_EQ(f.G.Score, 1);
   EXPECT_TRUE(Logged("sound MatchSound"));
   EXPECT_FALSE(Logged("sound NoMatchSound"));
 }
@@ -121,13 +121,13 @@ TEST_F(Input, ASwapWithoutALineCostsAPointAndTurnsBack) {
   TZumbrelGameForm& f = Play(Codes(), [](int c, int r) {
     return c == 8 && r == 4 ? 4 : c == 8 && r == 5 ? 5 : BaseKind(c, r);
   });
-  f.ScoreTim.Tag = f.G.ShownScore = 57;
+  f.G.Score = f.G.ShownScore = 57;
   ClickCell(8, 4);
   ClickCell(8, 5);
   int ms = 0;
   while (ms < 500 && !At(8, 4).Returning) Run(10), ms += 10;
   EXPECT_NEAR(ms, 300, 20);
-  EXPECT_EQ(f.ScoreTim.Tag, 56);
+  EXPECT_EQ(f.G.Score, 56);
   EXPECT_EQ(Count("sound NoMatchSound"), 1);
   EXPECT_TRUE(At(8, 5).Returning);
   EXPECT_EQ(At(8, 4).Kind, 4) << "the kinds are back at once";
@@ -149,7 +149,7 @@ TEST_F(Input, ARefusedSwapStillResolvesALineElsewhere) {
     cell.Kind = static_cast<uint8_t>(NoLineKind(cell.Col, cell.Row));
   }
   for (int r : {2, 3, 4}) f.G.Board[CellIndex(10, r)].Kind = 5;
-  f.ScoreTim.Tag = 10;
+  f.G.Score = 10;
   const int a = CellIndex(4, 4), b = CellIndex(5, 4);
   f.StartSwap(a, b);
   const TBoardCell& A = f.G.Board[a];
@@ -163,7 +163,7 @@ TEST_F(Input, ARefusedSwapStillResolvesALineElsewhere) {
     last = f.AdvanceSwap(a);
   }
   ASSERT_TRUE(A.Returning);
-  EXPECT_EQ(f.ScoreTim.Tag, 10) << "one point off, one for the other line";
+  EXPECT_EQ(f.G.Score, 10) << "one point off, one for the other line";
   for (int r : {2, 3, 4}) EXPECT_GT(f.G.Board[CellIndex(10, r)].FadeLevel, 0);
   EXPECT_TRUE(Logged("sound NoMatchSound"));
   const TBoardCell& B = f.G.Board[b];
@@ -329,7 +329,7 @@ TEST_F(Input, ABombAtTheEdgeHitsOnlyNeighboursOnTheBoard) {
   const std::vector<int> hit = {CellIndex(0, 3), CellIndex(0, 4), CellIndex(0, 5), CellIndex(1, 3), CellIndex(1, 4)};
   for (int i = 0; i < BoardCells; ++i)
     EXPECT_EQ(f.G.Board[i].FadeLevel > 0, std::find(hit.begin(), hit.end(), i) != hit.end()) << i;
-  EXPECT_EQ(f.ScoreTim.Tag, 9) << "five cells hit: (5 - 2)^2";
+  EXPECT_EQ(f.G.Score, 9) << "five cells hit: (5 - 2)^2";
   EXPECT_EQ(f.G.BombCharge, 0);
   EXPECT_EQ(f.G.ToolMode, 0);
   EXPECT_EQ(f.Form.CursorSlot(), 10);
@@ -345,7 +345,7 @@ TEST_F(Input, ABombSparesAFallingNeighbour) {
   ClickCell(6, 4);
   EXPECT_EQ(At(6, 3).FadeLevel, 0);
   EXPECT_GT(At(6, 5).FadeLevel, 0);
-  EXPECT_EQ(f.ScoreTim.Tag, 16) << "six cells hit";
+  EXPECT_EQ(f.G.Score, 16) << "six cells hit";
 }
 
 TEST_F(Input, FireTearsNetsAndTakesEveryPlainObjectOfTheKind) {
@@ -367,7 +367,7 @@ TEST_F(Input, FireTearsNetsAndTakesEveryPlainObjectOfTheKind) {
   }
   EXPECT_GT(At(4, 4).FadeLevel, 0);
   EXPECT_GT(At(9, 3).FadeLevel, 0);
-  EXPECT_EQ(f.ScoreTim.Tag, 4);
+  EXPECT_EQ(f.G.Score, 4);
   EXPECT_EQ(f.G.FireCharge, 0);
   EXPECT_TRUE(Logged("sound StarSound"));
   EXPECT_FALSE(Logged("sound UnLockSound")) << "only a tool-full sound gets past the star";
@@ -391,7 +391,7 @@ TEST_F(Input, TrashTearsOneNetLayerOrTakesAPlainObject) {
   Click(30, BarY);
   ClickCell(8, 2);
   EXPECT_GT(At(8, 2).FadeLevel, 0);
-  EXPECT_EQ(f.ScoreTim.Tag, 2) << "one object alone scores (1 - 2)^2";
+  EXPECT_EQ(f.G.Score, 2) << "one object alone scores (1 - 2)^2";
 }
 
 TEST_F(Input, ExtraTimeStartsAtOnceAndOnlyWhenFull) {
@@ -513,7 +513,7 @@ TEST_F(Input, TheHintMakesTheOnlyMove) {
     EXPECT_EQ(bool(At(k.selC, k.selR).Selected), k.keepsSelection);
     EXPECT_EQ(f.G.SelectedCell, k.keepsSelection ? CellIndex(k.selC, k.selR) : NoCell);
     RunUntilStill(12, 8, 11, 8);
-    EXPECT_EQ(f.ScoreTim.Tag, 1) << "the move stands and costs nothing";
+    EXPECT_EQ(f.G.Score, 1) << "the move stands and costs nothing";
     EXPECT_FALSE(Logged("sound NoMatchSound"));
   }
 }
@@ -557,12 +557,12 @@ TEST_F(Input, TheClickAfterGoodJobAddsTheSecondsLeft) {
   for (const Case& k : {Case{12.6, 13}, Case{12.5, 12}, Case{13.5, 14}}) {
     f.GameTim.SetEnabled(true);
     f.HideTim.SetEnabled(false);
-    f.HideTim.Tag = 7;
-    f.ScoreTim.Tag = 100;
+    f.G.Outcome = static_cast<LevelOutcome>(7);
+    f.G.Score = 100;
     f.G.TimeLeft = k.timeLeft;
     ClickCell(4, 4, MouseButton::Right);
-    EXPECT_EQ(f.ScoreTim.Tag, 100 + k.points) << k.timeLeft;
-    EXPECT_EQ(f.HideTim.Tag, 0);
+    EXPECT_EQ(f.G.Score, 100 + k.points) << k.timeLeft;
+    EXPECT_EQ(f.G.Outcome, LevelOutcome::Won);
     EXPECT_TRUE(f.HideTim.Enabled());
     EXPECT_FALSE(f.GameTim.Enabled());
     EXPECT_EQ(f.G.SelectedCell, NoCell) << "the ending click does nothing more";
@@ -573,27 +573,28 @@ TEST_F(Input, TheClickAfterTimeOutCostsALifeOrEndsTheGame) {
   struct Case {
     uint8_t lives;
     int32_t shown;
-    int outcome;
+    LevelOutcome outcome;
     uint8_t livesAfter;
   };
-  for (const Case& k : {Case{1, 4000, 1, 0}, Case{0, 4000, 2, 3}, Case{0, 23000, 1, 255}}) {
+  for (const Case& k : {Case{1, 4000, LevelOutcome::Lost, 0}, Case{0, 4000, LevelOutcome::GameOver, 3},
+                       Case{0, 23000, LevelOutcome::Lost, 255}}) {
     SCOPED_TRACE(testing::Message() << int(k.lives) << " lives, " << k.shown);
     TZumbrelGameForm& f = Play(Codes());
     f.G.Lives = k.lives;
-    f.G.ShownScore = f.ScoreTim.Tag = k.shown;
+    f.G.ShownScore = f.G.Score = k.shown;
     f.G.TrashCharge = f.G.BombCharge = f.G.TimeCharge = f.G.FireCharge = 70;
-    f.G.FormTag = 1;
+    f.G.TimeOutWaiting = true;
     f.HintTim.SetEnabled(true);
     ClickCell(4, 4);
-    EXPECT_EQ(f.G.FormTag, 0);
+    EXPECT_FALSE(f.G.TimeOutWaiting);
     EXPECT_FALSE(f.HintTim.Enabled()) << "a waiting hint goes with the level";
-    EXPECT_EQ(f.HideTim.Tag, k.outcome);
+    EXPECT_EQ(f.G.Outcome, k.outcome);
     EXPECT_EQ(f.G.Lives, k.livesAfter);
     EXPECT_TRUE(f.HideTim.Enabled());
     EXPECT_FALSE(f.GameTim.Enabled());
     EXPECT_EQ(f.G.SelectedCell, NoCell);
-    const bool over = k.outcome == 2;
-    EXPECT_EQ(f.ScoreTim.Tag, over ? 0 : k.shown);
+    const bool over = k.outcome == LevelOutcome::GameOver;
+    EXPECT_EQ(f.G.Score, over ? 0 : k.shown);
     EXPECT_EQ(f.G.ShownScore, over ? 0 : k.shown);
     EXPECT_EQ(f.G.BombCharge, over ? 0 : 70);
   }
@@ -602,12 +603,12 @@ TEST_F(Input, TheClickAfterTimeOutCostsALifeOrEndsTheGame) {
 TEST_F(Input, ClearedAndTimedOutInOneTickTheTimeOutDecides) {
   TZumbrelGameForm& f = Play(std::string(150, '1'));
   f.G.Lives = 2;
-  f.G.ShownScore = f.ScoreTim.Tag = 50;
+  f.G.ShownScore = f.G.Score = 50;
   f.G.TimeLeft = -0.004;
-  f.G.FormTag = 1;
+  f.G.TimeOutWaiting = true;
   ClickCell(4, 4);
-  EXPECT_EQ(f.HideTim.Tag, 1);
-  EXPECT_EQ(f.ScoreTim.Tag, 50) << "no second left, no point";
+  EXPECT_EQ(f.G.Outcome, LevelOutcome::Lost);
+  EXPECT_EQ(f.G.Score, 50) << "no second left, no point";
   EXPECT_EQ(f.G.Lives, 1);
 }
 

@@ -77,7 +77,7 @@ class KeepProgress : public GameFixture {
     Click(105, 105);  // pack 1
     RunUntil([&f] { return f.GameTim.Enabled(); });
   }
-  bool WaitingForClick(TZumbrelGameForm& f) { return f.GameTim.Enabled() && (f.LevelCleared() || f.G.FormTag == 1); }
+  bool WaitingForClick(TZumbrelGameForm& f) { return f.GameTim.Enabled() && (f.LevelCleared() || f.G.TimeOutWaiting); }
   ProfileData ProfileOnDisk(const std::string& name) const {
     ProfileData p;
     DecodeProfile(Get(name + "Profile.dat"), p);
@@ -252,7 +252,7 @@ TEST_F(KeepProgress, SwitchingToAnUnreadablePlayerChangesNothing) {
   AsNobody();
   TZumbrelGameForm& f = Start();
   ASSERT_EQ(f.G.PlayerName, "BOB");
-  f.ScoreTim.Tag = 1500;  // BOB has played on
+  f.G.Score = 1500;  // BOB has played on
 
   f.OpenPlayersDialog();
   RunUntil([&f] { return f.Players.Visible; });
@@ -260,7 +260,7 @@ TEST_F(KeepProgress, SwitchingToAnUnreadablePlayerChangesNothing) {
   f.PlayersClick();
   EXPECT_EQ(backend_.Errors(), std::vector<std::string>{CannotOpen("ANNAProfile.dat", "Permission denied.")});
   EXPECT_EQ(f.G.PlayerName, "BOB");
-  EXPECT_EQ(f.ScoreTim.Tag, 1500);
+  EXPECT_EQ(f.G.Score, 1500);
   EXPECT_EQ(f.G.Lives, 5);
   EXPECT_EQ(f.Players.Items, (std::vector<std::string>{"BOB", "ANNA"}));
   EXPECT_TRUE(f.Players.Visible) << "the dialog stays for another choice";
@@ -335,7 +335,7 @@ TEST_F(KeepProgress, SaveAndExitIntoAPipeIsRefusedAndKeepsTheGame) {
 TEST_F(KeepProgress, ASecondGameOnTheSameFolderLeavesEveryFileAlone) {
   Put("Players.dat", "ANNA\r\n");
   TZumbrelGameForm& first = Start();
-  first.ScoreTim.Tag = 50;
+  first.G.Score = 50;
   {
     platform::HeadlessBackend otherBackend;
     TZumbrelGameForm second(otherBackend, Dir(), 2);
@@ -354,7 +354,7 @@ TEST_F(KeepProgress, ASecondGameOnTheSameFolderLeavesEveryFileAlone) {
   form_.reset();
   EXPECT_EQ(ProfileOnDisk("ANNA").Score, 50);
   TZumbrelGameForm& again = Start();  // the folder is free once the first has ended
-  EXPECT_EQ(again.ScoreTim.Tag, 50);
+  EXPECT_EQ(again.G.Score, 50);
 }
 
 // --- a failed write is tried again ----------------------------------------------------
@@ -365,7 +365,7 @@ TEST_F(KeepProgress, AFailedProfileIsWrittenAtTheNextWritePointAndSaidAgainOnlyW
   Put("Players.dat", "ANNA\r\nBOB\r\n");
   Put("ANNAProfile.dat", EncodeProfile(anna));
   TZumbrelGameForm& f = Start();
-  f.ScoreTim.Tag = 900;  // ANNA's progress
+  f.G.Score = 900;  // ANNA's progress
   auto choose = [&](int index) {
     f.OpenPlayersDialog();
     RunUntil([&f] { return f.Players.Visible; });

@@ -60,7 +60,7 @@ TEST_F(Options, TheKnobSetsTheVolumeOfAllTwelvePlayers) {
     Drag(c.dx);
     EXPECT_EQ(f.Track1.Left, c.knobAfter);
     ExpectVolumeEverywhere(c.volumeAfter);
-    EXPECT_EQ(f.Track1.Tag, 0) << "the release ends the drag";
+    EXPECT_FALSE(f.G.KnobGrab) << "the release ends the drag";
     EXPECT_TRUE(Logged("sound ClickSound"));
     form_.reset();
   }

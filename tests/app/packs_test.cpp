@@ -80,9 +80,9 @@ class Packs : public GameFixture {
 
   // What the click after "Good Job!" or "Time out!" (or the in-game menu)
   // hands to the level end.
-  void EndLevel(int outcome) {
+  void EndLevel(LevelOutcome outcome) {
     form_->GameTim.SetEnabled(false);
-    form_->HideTim.Tag = outcome;
+    form_->G.Outcome = outcome;
     form_->HideTim.SetEnabled(true);
   }
   int RunUntilEnded() {
@@ -266,7 +266,7 @@ TEST_F(Packs, TheEndTransitionShowsTheCellsWithoutTheirObjects) {
   const std::string expected = Region(bare, cell.PosX + 14, cell.PosY + 12, 14, 12);
   ASSERT_NE(Region(f.Form.Image(), cell.PosX + 14, cell.PosY + 12, 14, 12), expected) << "the object shows in play";
 
-  EndLevel(0);
+  EndLevel(LevelOutcome::Won);
   Run(10);  // the first frame of the transition
   EXPECT_EQ(Region(f.Form.Image(), cell.PosX + 14, cell.PosY + 12, 14, 12), expected);
   EXPECT_GT(f.G.TransitionPos, 0);
@@ -275,13 +275,15 @@ TEST_F(Packs, TheEndTransitionShowsTheCellsWithoutTheirObjects) {
 
 TEST_F(Packs, TheOutcomeOfALevel) {
   struct Case {
-    int outcome;
+    LevelOutcome outcome;
     uint8_t index;
     const char* what;
   };
-  for (const Case& c : {Case{0, 8, "won: the next level"}, Case{0, 9, "won the last level: the pack is done"},
-                        Case{1, 4, "lost with lives left: the same level"}, Case{2, 4, "game over"},
-                        Case{5, 4, "left through the in-game menu"}}) {
+  for (const Case& c : {Case{LevelOutcome::Won, 8, "won: the next level"},
+                        Case{LevelOutcome::Won, 9, "won the last level: the pack is done"},
+                        Case{LevelOutcome::Lost, 4, "lost with lives left: the same level"},
+                        Case{LevelOutcome::GameOver, 4, "game over"},
+                        Case{LevelOutcome::LeftThroughMenu, 4, "left through the in-game menu"}}) {
     SCOPED_TRACE(c.what);
     TZumbrelGameForm& f = Playing();
     f.G.LevelIndex = c.index;
@@ -289,9 +291,9 @@ TEST_F(Packs, TheOutcomeOfALevel) {
     f.G.CompletedPacks = 2;
     f.G.ToolMode = 1;
     f.G.ShownScore = 100;
-    f.ScoreTim.Tag = 600;
+    f.G.Score = 600;
     f.HintTim.SetEnabled(true);
-    f.G.FormTag = 1;  // "Time out!" waited when the player left through the menu
+    f.G.TimeOutWaiting = true;  // "Time out!" waited when the player left through the menu
     f.G.TimeBonusClock = 1500;
     EndLevel(c.outcome);
 
@@ -305,11 +307,12 @@ TEST_F(Packs, TheOutcomeOfALevel) {
     EXPECT_EQ(f.G.ShownScore, 600) << "jumps to the true score";
     EXPECT_DOUBLE_EQ(f.G.TransitionPos, 0);
     EXPECT_EQ(f.G.ToolMode, 0);
-    EXPECT_EQ(f.G.FormTag, 0) << "no click is awaited any more";
+    EXPECT_FALSE(f.G.TimeOutWaiting) << "no click is awaited any more";
     EXPECT_DOUBLE_EQ(f.G.TimeBonusClock, 0);
 
-    const bool nextLevel = c.outcome == 0 && c.index < 9, sameLevel = c.outcome == 1;
-    const bool packScreen = (c.outcome == 0 && c.index == 9) || c.outcome == 2, mainMenu = c.outcome == 5;
+    const bool nextLevel = c.outcome == LevelOutcome::Won && c.index < 9, sameLevel = c.outcome == LevelOutcome::Lost;
+    const bool packScreen = (c.outcome == LevelOutcome::Won && c.index == 9) || c.outcome == LevelOutcome::GameOver,
+               mainMenu = c.outcome == LevelOutcome::LeftThroughMenu;
     EXPECT_EQ(f.StartGameTim.Enabled(), nextLevel || sameLevel);
     EXPECT_EQ(f.PacksTim.Enabled(), packScreen);
     EXPECT_EQ(f.MainMenuTim.Enabled(), mainMenu);
@@ -328,7 +331,7 @@ TEST_F(Packs, TheOutcomeOfALevel) {
       EXPECT_EQ(f.G.CaptionLine1, "Select a");
       EXPECT_EQ(f.G.CaptionLine2, "level pack");
     }
-    const bool done = c.outcome == 0 && c.index == 9;
+    const bool done = c.outcome == LevelOutcome::Won && c.index == 9;
     EXPECT_EQ(f.G.CompletedPacks, done ? 1 | 2 : 2);
     EXPECT_EQ(f.G.UnlockedPacks, done ? 15 | 16 : 15) << "1 and 2 done open 16";
   }
@@ -337,7 +340,7 @@ TEST_F(Packs, TheOutcomeOfALevel) {
 TEST_F(Packs, AMissingNextLevelEndsOnThePackScreen) {
   TZumbrelGameForm& f = Playing();
   Put("001-1", "");
-  EndLevel(0);
+  EndLevel(LevelOutcome::Won);
   RunUntilEnded();
   ASSERT_EQ(backend_.Errors().size(), 1u);
   EXPECT_TRUE(f.PacksTim.Enabled());

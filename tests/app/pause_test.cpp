@@ -56,7 +56,7 @@ class Pause : public GameFixture {
     for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
     EXPECT_TRUE(f.GameTim.Enabled());
     Fill(BaseKind);
-    f.ScoreTim.Tag = f.G.ShownScore = 0;
+    f.G.Score = f.G.ShownScore = 0;
     log_.clear();
     return f;
   }
@@ -103,7 +103,7 @@ TEST_F(Pause, TheButtonAndEachKeyPauseARunningGame) {
   for (Way way : {Way::Button, Way::Space, Way::Escape, Way::P}) {
     SCOPED_TRACE(static_cast<int>(way));
     TZumbrelGameForm& f = Play();
-    f.ScoreTim.Tag = 57;
+    f.G.Score = 57;
     f.G.ShownScore = 50;
     PauseBy(way);
     EXPECT_TRUE(Paused());
@@ -135,10 +135,10 @@ TEST_F(Pause, WithTheMenuOpenSpaceDoesNothingAndEscOrPResume) {
     Key(KeySpace);
     EXPECT_EQ(f.G.DialogMove, 0);
     EXPECT_TRUE(MenuButtonsShown());
-    f.GameMenuTim.Tag = 1;  // as "Exit" would leave it
+    f.G.Pause = PauseChoice::Leave;  // as "Exit" would leave it
     Key(key);
     EXPECT_EQ(f.G.DialogMove, -1);
-    EXPECT_EQ(f.GameMenuTim.Tag, 0);
+    EXPECT_EQ(f.G.Pause, PauseChoice::Resume);
     EXPECT_FALSE(f.ResumeBtn.Visible || f.SEBtn.Visible || f.EBtn.Visible);
     RunUntilClosed();
     EXPECT_TRUE(f.GameTim.Enabled() && f.ScoreTim.Enabled());
@@ -168,14 +168,14 @@ TEST_F(Pause, EscWhileTheMenuSlidesInReversesItAtOnce) {
 
 TEST_F(Pause, AfterResumeClockAndScoreGoOnFromWhereTheyStood) {
   TZumbrelGameForm& f = Play(100);
-  f.ScoreTim.Tag = 40;
+  f.G.Score = 40;
   Run(500);
   Key(KeySpace);
   const double left = f.G.TimeLeft;
   RunUntilOpen();
   Run(5000);
   EXPECT_EQ(f.G.TimeLeft, left) << "the clock stands while paused";
-  f.ScoreTim.Tag = 45;  // as if the last points came in just before
+  f.G.Score = 45;  // as if the last points came in just before
   Click(320, 102);      // Resume
   EXPECT_EQ(f.G.DialogMove, -1);
   RunUntilClosed();
@@ -197,12 +197,12 @@ TEST_F(Pause, ExitAndSaveAndExitLeaveThroughTheLevelEnd) {
     const std::string saved = f.SavedGameFileName();
     std::filesystem::remove(saved);
     Click(320, save ? 174 : 246);
-    EXPECT_EQ(f.GameMenuTim.Tag, 1);
+    EXPECT_EQ(f.G.Pause, PauseChoice::Leave);
     EXPECT_FALSE(f.ResumeBtn.Visible || f.SEBtn.Visible || f.EBtn.Visible);
     EXPECT_EQ(std::filesystem::exists(saved), save);
     RunUntilClosed();
     EXPECT_TRUE(f.HideTim.Enabled());
-    EXPECT_EQ(f.HideTim.Tag, 5);
+    EXPECT_EQ(f.G.Outcome, LevelOutcome::LeftThroughMenu);
     EXPECT_FALSE(f.GameTim.Enabled() || f.ScoreTim.Enabled());
     EXPECT_EQ(f.G.CaptionTime, 0);
   }
@@ -217,7 +217,7 @@ TEST_F(Pause, EscWhileSlidingOutAfterExitResumesInstead) {
     Click(320, save ? 174 : 246);
     Run(300);
     Key(KeyEscape);
-    EXPECT_EQ(f.GameMenuTim.Tag, 0);
+    EXPECT_EQ(f.G.Pause, PauseChoice::Resume);
     RunUntilClosed();
     EXPECT_TRUE(f.GameTim.Enabled());
     EXPECT_FALSE(f.HideTim.Enabled());
@@ -240,7 +240,7 @@ TEST_F(Pause, ASaveThatFailsKeepsTheMenuOpen) {
   EXPECT_FALSE(f.HideTim.Enabled());
   Click(320, 246);  // "Exit" still works
   RunUntilClosed();
-  EXPECT_EQ(f.HideTim.Tag, 5);
+  EXPECT_EQ(f.G.Outcome, LevelOutcome::LeftThroughMenu);
 }
 
 // --- the paused screen -----------------------------------------------------------
@@ -359,7 +359,7 @@ TEST_F(Pause, FocusLossDoesNothingOnceTheGameHasEnded) {
   // Game over: the level end leads to the pack screen.
   TZumbrelGameForm& f = Play();
   f.G.Lives = 0;
-  f.G.FormTag = 1;
+  f.G.TimeOutWaiting = true;
   f.Form.FocusLost();
   Key(65);  // the ending click
   ASSERT_TRUE(f.HideTim.Enabled());
@@ -418,11 +418,11 @@ TEST_F(Pause, AfterTimeOutAnyKeyOrAPressOnMenuOrHintIsTheEndingClick) {
   for (const auto& press : presses) {
     TZumbrelGameForm& f = Play();
     f.G.Lives = 2;
-    f.G.FormTag = 1;
+    f.G.TimeOutWaiting = true;
     press();
-    EXPECT_EQ(f.G.FormTag, 0);
+    EXPECT_FALSE(f.G.TimeOutWaiting);
     EXPECT_TRUE(f.HideTim.Enabled());
-    EXPECT_EQ(f.HideTim.Tag, 1);
+    EXPECT_EQ(f.G.Outcome, LevelOutcome::Lost);
     EXPECT_FALSE(f.GameTim.Enabled());
     EXPECT_FALSE(Paused()) << "the press ends the level and pauses nothing";
     EXPECT_EQ(f.G.DialogMove, 0);
@@ -433,7 +433,7 @@ TEST_F(Pause, AGamePausedAfterTimeOutIsResumedByEscThenEndedByAKey) {
   TZumbrelGameForm& f = Play();
   f.G.Lives = 2;
   f.G.TimeLeft = -1;
-  f.G.FormTag = 1;
+  f.G.TimeOutWaiting = true;
   f.Form.FocusLost();
   Run(110);
   ASSERT_TRUE(Paused());

@@ -105,9 +105,9 @@ TEST_F(ReadOnlyFolder, PlayerSwitchesKeepEveryProfileInMemory) {
   Put("ANNAProfile.dat", annaFile);
   Lock();
   TZumbrelGameForm& f = Start();
-  ASSERT_EQ(f.ScoreTim.Tag, 500);
+  ASSERT_EQ(f.G.Score, 500);
   // ANNA plays on and changes her settings: all of it in memory only.
-  f.ScoreTim.Tag = 1234;
+  f.G.Score = 1234;
   f.G.Lives = 9;
   f.G.CompletedPacks = 1;
   f.SetVolumeAll(20);
@@ -129,12 +129,12 @@ TEST_F(ReadOnlyFolder, PlayerSwitchesKeepEveryProfileInMemory) {
   // says both.
   EXPECT_EQ(choose("BOB"), CannotWrite("ANNAProfile.dat") + "\n" + CannotWrite("Players.dat"));
   EXPECT_EQ(f.G.Lives, 3) << "BOB starts afresh";
-  EXPECT_EQ(f.ScoreTim.Tag, 0);
+  EXPECT_EQ(f.G.Score, 0);
   EXPECT_EQ(f.StarSound->Volume(), 20) << "a new profile takes the volume over";
 
   // Back to ANNA: only BOB's profile is news, and ANNA is as she was.
   EXPECT_EQ(choose("ANNA"), CannotWrite("BOBProfile.dat"));
-  EXPECT_EQ(f.ScoreTim.Tag, 1234);
+  EXPECT_EQ(f.G.Score, 1234);
   EXPECT_EQ(f.G.Lives, 9);
   EXPECT_EQ(f.G.CompletedPacks, 1);
   EXPECT_EQ(f.StarSound->Volume(), 20);

@@ -112,7 +112,7 @@ TEST_F(SavedGames, ContinueInALaterRunResumesTheExactBoard) {
   f.StartSwap(CellIndex(8, 4), CellIndex(9, 4));
   f.G.Board[CellIndex(8, 4)].SwapProgress = f.G.Board[CellIndex(9, 4)].SwapProgress = 40;
   f.G.Board[CellIndex(6, 6)].FallOffset = 17;
-  f.G.Board[CellIndex(6, 6)].FallSlope = f.G.Sqrt3;
+  f.G.Board[CellIndex(6, 6)].FallSlope = Sqrt3;
   f.G.Board[CellIndex(11, 2)].FadeLevel = 90;
   f.G.LevelIndex = 6;
   f.G.TimeLeft = 187.5;

@@ -142,9 +142,9 @@ TEST_F(Tick, ACascadeScoresAgainWhenTheFallMakesALine) {
     if ((c == 0 && r == 8) || (c == 1 && r == 8) || (c == 2 && r == 6)) return 5;
     return OneMoveKind(c, r);
   });
-  f.ScoreTim.Tag = 0;
+  f.G.Score = 0;
   Run(10);
-  EXPECT_EQ(f.ScoreTim.Tag, 1) << "three in a line score (3 - 2)^2";
+  EXPECT_EQ(f.G.Score, 1) << "three in a line score (3 - 2)^2";
   EXPECT_GT(At(f, 2, 7).FadeLevel, 0);
   bool secondLine = false;
   for (int ms = 0; ms < 3000 && !secondLine; ms += 10) {
@@ -152,7 +152,7 @@ TEST_F(Tick, ACascadeScoresAgainWhenTheFallMakesALine) {
     secondLine = At(f, 0, 8).FadeLevel > 0 && At(f, 1, 8).FadeLevel > 0;
   }
   EXPECT_TRUE(secondLine) << "the line made by the fall is resolved";
-  EXPECT_GE(f.ScoreTim.Tag, 2);
+  EXPECT_GE(f.G.Score, 2);
 }
 
 TEST_F(Tick, AClearedLevelSaysGoodJobAndStopsTheClock) {
@@ -169,7 +169,7 @@ TEST_F(Tick, AClearedLevelSaysGoodJobAndStopsTheClock) {
   EXPECT_FALSE(f.AlarmSound->IsSounding()) << "no alarm for a won level";
   Run(1000);
   EXPECT_EQ(f.G.TimeLeft, 20) << "the clock has stopped";
-  EXPECT_EQ(f.G.FormTag, 0);
+  EXPECT_FALSE(f.G.TimeOutWaiting);
   EXPECT_TRUE(f.GameTim.Enabled()) << "the tick goes on until the click";
 }
 
@@ -181,7 +181,7 @@ TEST_F(Tick, TimeOutWaitsForAClick) {
   f.G.ToolMode = 3;
   f.G.TimeLeft = 0.05;
   Run(100);
-  EXPECT_EQ(f.G.FormTag, 1);
+  EXPECT_TRUE(f.G.TimeOutWaiting);
   EXPECT_EQ(f.G.CaptionLine1, "Time out!");
   EXPECT_EQ(f.G.CaptionLine2, "Click anywhere");
   EXPECT_FALSE(f.AlarmSound->IsSounding());
@@ -322,7 +322,7 @@ TEST_F(Tick, ABoardWithoutAMoveGoesToTheShuffle) {
 TEST_F(Tick, TheShownScoreClimbsOnePointATickAndDropsAtOnce) {
   TZumbrelGameForm& f = Play(Codes('1'));
   f.ScoreTim.SetEnabled(false);
-  f.ScoreTim.Tag = 57;
+  f.G.Score = 57;
   f.G.ShownScore = 50;
   for (int want = 51; want <= 57; ++want) {
     f.ScoreTimTimer();
@@ -330,16 +330,16 @@ TEST_F(Tick, TheShownScoreClimbsOnePointATickAndDropsAtOnce) {
   }
   f.ScoreTimTimer();
   EXPECT_EQ(f.G.ShownScore, 57);
-  f.ScoreTim.Tag = 56;  // a refused swap
+  f.G.Score = 56;  // a refused swap
   f.ScoreTimTimer();
   EXPECT_EQ(f.G.ShownScore, 56);
-  f.ScoreTim.Tag = -1;  // a refused swap at 0
+  f.G.Score = -1;  // a refused swap at 0
   f.G.ShownScore = 0;
   f.ScoreTimTimer();
-  EXPECT_EQ(f.ScoreTim.Tag, 0);
+  EXPECT_EQ(f.G.Score, 0);
   EXPECT_EQ(f.G.ShownScore, 0);
   // On its timer: ten points a second.
-  f.ScoreTim.Tag = 100;
+  f.G.Score = 100;
   f.ScoreTim.SetEnabled(true);
   Run(1000);
   EXPECT_EQ(f.G.ShownScore, 10);

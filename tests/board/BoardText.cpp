@@ -123,11 +123,10 @@ std::string NormalBoardText(std::string_view text) { return BoardText(ParseBoard
   return ::testing::AssertionFailure() << "board is\n" << got << "expected\n" << want;
 }
 
-GameState GameOn(std::string_view text, uint32_t seed) {
-  GameState g;
+PlayState GameOn(std::string_view text, uint32_t seed) {
+  PlayState g;
   g.Board = ParseBoard(text);
   g.Rng.Seed(seed);
-  g.Sqrt3 = std::sqrt(3.0);
   g.ObjectKindCount = 5;
   return g;
 }

@@ -39,7 +39,7 @@
 #include <string_view>
 
 #include "board/Board.h"
-#include "board/GameState.h"
+#include "board/PlayState.h"
 
 // Throws std::invalid_argument naming the line and token on a bad token.
 TBoard ParseBoard(std::string_view text);
@@ -47,8 +47,8 @@ std::string BoardText(const TBoard& board);
 // The same board in the canonical printed form, for comparisons.
 std::string NormalBoardText(std::string_view text);
 
-// A fresh game state on that board: generator seeded, Sqrt3 set, five kinds.
-GameState GameOn(std::string_view text, uint32_t seed = 1);
+// A fresh play state on that board: generator seeded, five kinds.
+PlayState GameOn(std::string_view text, uint32_t seed = 1);
 
 // EXPECT_TRUE(BoardIs(board, "...")) prints both boards on a mismatch.
 ::testing::AssertionResult BoardIs(const TBoard& board, std::string_view expected);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TBoard Fresh() {
@@ -9,6 +11,8 @@ TBoard Fresh() {
   InitBoard(b);
   return b;
 }
+
+TEST(BoardGeometry, Sqrt3IsTheSquareRootTheGameAlwaysComputed) { EXPECT_EQ(Sqrt3, std::sqrt(3.0)); }
 
 TEST(BoardGeometry, CellBoxesFollowTheHoneycomb) {
   const TBoard b = Fresh();

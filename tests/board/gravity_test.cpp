@@ -15,7 +15,7 @@ void Land(TBoard& b) {
 }
 
 // FeedFromAbove word for word, without remembering anything.
-bool ReferenceFeed(const GameState& g, int c, int r) {
+bool ReferenceFeed(const PlayState& g, int c, int r) {
   const int p = c % 2;
   auto at = [&](int cc, int rr) -> const TBoardCell& { return g.Board[CellIndex(cc, rr)]; };
   bool up = r == 0;
@@ -49,7 +49,7 @@ const char* const kEmptyWithHoles =
 
 TEST(Refill, ALevelStartsBySpawningIntoEachColumnsTopCell) {
   for (int flags = 0; flags < 4; ++flags) {
-    GameState g = GameOn(kEmptyWithHoles, 42);
+    PlayState g = GameOn(kEmptyWithHoles, 42);
     g.SlideFromLeft = flags & 1;
     g.SlideFromRight = (flags & 2) != 0;
     GameRandom draws = g.Rng;
@@ -75,7 +75,7 @@ TEST(Refill, TheBoardFillsOneCellPerStep) {
   // Without slides the cells below the hole in column 5 stay empty; with
   // slides from either side they fill too.
   for (int flags = 0; flags < 4; ++flags) {
-    GameState g = GameOn(kEmptyWithHoles, 9);
+    PlayState g = GameOn(kEmptyWithHoles, 9);
     g.SlideFromLeft = flags & 1;
     g.SlideFromRight = (flags & 2) != 0;
     int steps = 0;
@@ -96,7 +96,7 @@ TEST(Refill, TheBoardFillsOneCellPerStep) {
 }
 
 TEST(Refill, AStackClosesItsGapByOneCellPerPass) {
-  GameState g = GameOn("1\n2\n3\n4\n-\n-\n5\n1\n2\n3", 3);
+  PlayState g = GameOn("1\n2\n3\n4\n-\n-\n5\n1\n2\n3", 3);
   GameRandom draws = g.Rng;
   ASSERT_TRUE(Refill(g));
   const std::string spawned = std::to_string(1 + draws.Next(5)) + "v";
@@ -128,7 +128,7 @@ TEST(Refill, FallsAndSlides) {
       {"a cell fed diagonally makes the one below it wait", true, false, "1 5n\n2 -\n3 -", "1 5n\n- 2L\n3 -"},
   };
   for (const RefillCase& k : cases) {
-    GameState g = GameOn(k.before);
+    PlayState g = GameOn(k.before);
     g.SlideFromLeft = k.left;
     g.SlideFromRight = k.right;
     GameRandom before = g.Rng;
@@ -141,7 +141,7 @@ TEST(Refill, FallsAndSlides) {
 TEST(Refill, ASlideReplacesTheObjectJustSpawnedAtTheTop) {
   // Column 1 starts in row 1: its top cell spawns (one draw), then, with
   // nothing plain above it, takes the upper-left neighbour's object instead.
-  GameState g = GameOn("1 .\n2 -\n3 4");
+  PlayState g = GameOn("1 .\n2 -\n3 4");
   g.SlideFromLeft = 1;
   GameRandom draws = g.Rng;
   draws.Next(5);
@@ -151,7 +151,7 @@ TEST(Refill, ASlideReplacesTheObjectJustSpawnedAtTheTop) {
 }
 
 TEST(Refill, AnArrivingObjectClearsTheSelection) {
-  GameState g = GameOn("3n -*\n1 -\n-* -");
+  PlayState g = GameOn("3n -*\n1 -\n-* -");
   g.SelectedCell = CellIndex(0, 2);
   ASSERT_TRUE(Refill(g));
   EXPECT_EQ(g.SelectedCell, NoCell);
@@ -163,7 +163,7 @@ TEST(Refill, AnArrivingObjectClearsTheSelection) {
 
 TEST(Refill, SpawnsOnlyKindsThatExist) {
   for (uint8_t count : {0, 1, 3, 5, 9}) {
-    GameState g = GameOn(kEmptyWithHoles, count + 1);
+    PlayState g = GameOn(kEmptyWithHoles, count + 1);
     g.ObjectKindCount = count;
     const int most = count == 0 ? 1 : count > 5 ? 5 : count;
     int seen[6] = {};
@@ -179,7 +179,7 @@ TEST(Refill, SpawnsOnlyKindsThatExist) {
 
 TEST(Refill, OneSeedOneBoard) {
   auto run = [](uint32_t seed) {
-    GameState g = GameOn(kEmptyWithHoles, seed);
+    PlayState g = GameOn(kEmptyWithHoles, seed);
     g.SlideFromLeft = g.SlideFromRight = 1;
     for (int i = 0; i < 6; ++i) {
       Refill(g);
@@ -202,7 +202,7 @@ TEST(Refill, RandomBoardsKeepTheirObjects) {
   // cell that could receive it, and nets keep theirs.
   std::mt19937 rng(11);
   for (int round = 0; round < 300; ++round) {
-    GameState g = GameOn("", round);
+    PlayState g = GameOn("", round);
     g.SlideFromLeft = rng() % 2;
     g.SlideFromRight = rng() % 2;
     for (TBoardCell& c : g.Board) {
@@ -238,7 +238,7 @@ TEST(Refill, RandomBoardsKeepTheirObjects) {
 TEST(FeedFromAbove, MatchesTheRecursiveDefinition) {
   std::mt19937 rng(5);
   for (int round = 0; round < 200; ++round) {
-    GameState g = GameOn("");
+    PlayState g = GameOn("");
     g.SlideFromLeft = round % 2;
     g.SlideFromRight = (round / 2) % 2;
     for (TBoardCell& c : g.Board) {
@@ -250,7 +250,7 @@ TEST(FeedFromAbove, MatchesTheRecursiveDefinition) {
       for (int r = 0; r < BoardRows; ++r)
         ASSERT_EQ(FeedFromAbove(g, c, r), ReferenceFeed(g, c, r)) << c << "," << r << "\n" << BoardText(g.Board);
   }
-  GameState g = GameOn("");
+  PlayState g = GameOn("");
   EXPECT_FALSE(FeedFromAbove(g, -1, 0));
   EXPECT_FALSE(FeedFromAbove(g, 15, 3));
   EXPECT_FALSE(FeedFromAbove(g, 3, 10));

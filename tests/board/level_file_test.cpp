@@ -89,7 +89,7 @@ TEST(LevelFile, DamagedFilesNameTheFile) {
 }
 
 TEST(LevelFile, ApplyingALevelClearsEveryCellOfThePreviousGame) {
-  GameState g;
+  PlayState g;
   InitBoard(g.Board);
   for (TBoardCell& c : g.Board) {
     c.Kind = 3;

@@ -81,7 +81,7 @@ TEST(FindMatches, MarksEveryLineFromItsTopmostIdleCell) {
 }
 
 TEST(ResolveMarked, EachCodeTakesOneHit) {
-  GameState g = GameOn("2m 2dm 2ddm 2nm 2nnm 2dnm 2dnnm 2ddnm 2ddnnm");
+  PlayState g = GameOn("2m 2dm 2ddm 2nm 2nnm 2dnm 2dnnm 2ddnm 2ddnnm");
   int32_t score = 0;
   const Resolution r = ResolveMarkedCells(g, score);
   // Without a net the object fades and a dark layer breaks; behind a net the
@@ -96,7 +96,7 @@ TEST(ResolveMarked, EachCodeTakesOneHit) {
 TEST(ResolveMarked, ScoresTheSquareOfHitsLessTwo) {
   const struct { int n, points; } cases[] = {{1, 1}, {2, 0}, {3, 1}, {4, 4}, {5, 9}, {20, 324}};
   for (const auto& k : cases) {
-    GameState g = GameOn("");
+    PlayState g = GameOn("");
     for (int i = 0; i < k.n; ++i) {
       TBoardCell& cell = g.Board[i * 7];  // spread over several columns
       cell.Code = 1, cell.Kind = 2, cell.Marked = 1;
@@ -110,14 +110,14 @@ TEST(ResolveMarked, ScoresTheSquareOfHitsLessTwo) {
 TEST(ResolveMarked, SkipsBusyCellsAndKeepsTheirMarks) {
   // The line's lower cells are fading, one falling and one swapping object
   // are marked by a tool: only the idle cell is hit.
-  GameState g = GameOn("2m 3vm 4sm\n2fm\n2fm");
+  PlayState g = GameOn("2m 3vm 4sm\n2fm\n2fm");
   int32_t score = 0;
   const Resolution r = ResolveMarkedCells(g, score);
   EXPECT_TRUE(BoardIs(g.Board, "2f 3vm 4sm\n2fm\n2fm"));
   EXPECT_EQ(r.Hits, 1);
   EXPECT_EQ(score, 1);
 
-  GameState none = GameOn("2 3d 4n\n2v");
+  PlayState none = GameOn("2 3d 4n\n2v");
   const TBoard before = none.Board;
   score = 7;
   const Resolution q = ResolveMarkedCells(none, score);
@@ -127,7 +127,7 @@ TEST(ResolveMarked, SkipsBusyCellsAndKeepsTheirMarks) {
   EXPECT_TRUE(BoardIs(none.Board, BoardText(before)));
 
   // A damaged board may mark a hole: nothing is hit there.
-  GameState hole = GameOn("");
+  PlayState hole = GameOn("");
   hole.Board[5].Marked = 1;
   hole.Board[5].Kind = 3;
   EXPECT_EQ(ResolveMarkedCells(hole, score).Hits, 0);
@@ -144,7 +144,7 @@ TEST(ResolveMarked, SoundLevelIsTheStrongestHit) {
       {"2dm 2nm 2m", 3}, {"2ddnnm", 3},    {"2m 2dm 2ddm", 2},
   };
   for (const auto& k : cases) {
-    GameState g = GameOn(k.board);
+    PlayState g = GameOn(k.board);
     int32_t score = 0;
     EXPECT_EQ(ResolveMarkedCells(g, score).SoundLevel, k.level) << k.board;
   }
@@ -153,7 +153,7 @@ TEST(ResolveMarked, SoundLevelIsTheStrongestHit) {
 TEST(ResolveMarked, KindOneObjectsChargeTheirThemesTool) {
   // Three kind-1 objects (one behind a net) and two others.
   for (uint8_t theme = 0; theme <= 5; ++theme) {
-    GameState g = GameOn("1m 1m 1nm 2m 3m");
+    PlayState g = GameOn("1m 1m 1nm 2m 3m");
     g.Object1Theme = theme;
     int32_t score = 0;
     const Resolution r = ResolveMarkedCells(g, score);
@@ -178,7 +178,7 @@ TEST(ResolveMarked, ChargesStopAtAFullGauge) {
       {100, 3, 100, false, 1}, {0, 10, 100, true, 4}, {0, 0, 0, false, 1},
   };
   for (const auto& k : cases) {
-    GameState g = GameOn("2m");
+    PlayState g = GameOn("2m");
     for (int i = 1; i <= k.m; ++i) {
       TBoardCell& cell = g.Board[CellIndex(i, 0)];
       cell.Code = 1, cell.Kind = 1, cell.Marked = 1;

@@ -44,14 +44,14 @@ std::set<std::pair<int, int>> AllMoves(const TBoard& b) {
 }
 
 // The draw FindMove is about to make.
-uint32_t NextOrder(const GameState& g) {
+uint32_t NextOrder(const PlayState& g) {
   GameRandom copy = g.Rng;
   return copy.Next(4);
 }
 
 // Runs FindMove with each of the four scan orders (found by trying seeds).
 template <typename Check>
-void ForEachOrder(GameState g, Check check) {
+void ForEachOrder(PlayState g, Check check) {
   bool seen[4] = {};
   for (uint32_t seed = 1; seed < 200 && !(seen[0] && seen[1] && seen[2] && seen[3]); ++seed) {
     g.Rng.Seed(seed);
@@ -83,7 +83,7 @@ TEST(TryMovesAt, AgreesWithTheReferenceOnRandomBoards) {
       }
     }
     // FindMove reports the first working cell of the interior in its order.
-    GameState g;
+    PlayState g;
     g.Board = b;
     g.Rng.Seed(round);
     const uint32_t d = NextOrder(g);
@@ -126,7 +126,7 @@ TEST(TryMovesAt, PairsNeedTwoPlainObjectsOfDifferentKinds) {
 
 TEST(FindMove, ABusyBoardIsReportedWithoutADraw) {
   for (const char* busy : {"1 2\n3 4v", "1 2\n3f 4", "1s 2\n3 4"}) {
-    GameState g = GameOn(busy);
+    PlayState g = GameOn(busy);
     g.FoundMoveFrom = 3, g.FoundMoveTo = 4;
     GameRandom before = g.Rng;
     EXPECT_TRUE(FindMove(g)) << busy;
@@ -135,7 +135,7 @@ TEST(FindMove, ABusyBoardIsReportedWithoutADraw) {
     EXPECT_EQ(g.Rng.Next(1000000), before.Next(1000000)) << "no draw on a busy board";
   }
   // A hole's leftover fall is no animation.
-  GameState g = GameOn("1 2\n3 4");
+  PlayState g = GameOn("1 2\n3 4");
   g.Board[CellIndex(5, 5)].FallOffset = 10;
   EXPECT_FALSE(BoardBusy(g.Board));
   GameRandom before = g.Rng;
@@ -158,10 +158,10 @@ TEST(FindMove, BorderCellsAreNeverSearchedFrom) {
       "2 1 2 3 4 5 1 2 3 4 5 1 2 3 4\n"
       "5 3 4 5 1 2 3 4 5 1 2 3 4 5 1\n"
       "4 5 1 2 3 4 5 1 2 3 4 5 1 2 3\n";
-  GameState g = GameOn(board);
+  PlayState g = GameOn(board);
   const std::set<std::pair<int, int>> only = {{CellIndex(0, 3), CellIndex(0, 4)}};
   ASSERT_EQ(AllMoves(g.Board), only);
-  ForEachOrder(g, [](GameState& s, uint32_t d) { EXPECT_FALSE(FindMove(s)) << "order " << d; });
+  ForEachOrder(g, [](PlayState& s, uint32_t d) { EXPECT_FALSE(FindMove(s)) << "order " << d; });
 }
 
 TEST(FindMove, EachOrderReportsItsFirstMove) {
@@ -184,7 +184,7 @@ TEST(FindMove, EachOrderReportsItsFirstMove) {
                {CellIndex(1, 7), CellIndex(1, 6)},
                {CellIndex(13, 2), CellIndex(13, 3)},
                {CellIndex(13, 7), CellIndex(13, 6)}};
-  ForEachOrder(GameOn(board), [&](GameState& g, uint32_t d) {
+  ForEachOrder(GameOn(board), [&](PlayState& g, uint32_t d) {
     ASSERT_TRUE(FindMove(g));
     EXPECT_EQ(g.FoundMoveFrom, want[d].from) << "order " << d;
     EXPECT_EQ(g.FoundMoveTo, want[d].to) << "order " << d;

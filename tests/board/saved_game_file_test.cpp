@@ -15,8 +15,8 @@ namespace {
 
 // A level in mid-play: a selection, a swap in flight, objects falling,
 // sliding and fading, marks, and the level state of pack level 7.
-GameState MidPlay() {
-  GameState g = GameOn(R"(
+PlayState MidPlay() {
+  PlayState g = GameOn(R"(
     1  2*  3   4   5   1  2
     2  3v  4   .   1dn 2nn 3dd
     3  4L  5f  1m  2R  3   4
@@ -50,7 +50,7 @@ TEST(SavedGameFile, NameHasThreeDigitPack) {
 }
 
 TEST(SavedGameFile, FieldsLieAtTheirOffsetsAndTheBoardColumnByColumn) {
-  const GameState g = MidPlay();
+  const PlayState g = MidPlay();
   const std::string b = EncodeSavedGame(g);
   ASSERT_EQ(b.size(), 14415u);
   EXPECT_EQ(Byte(b, 0), 6);
@@ -72,10 +72,10 @@ TEST(SavedGameFile, FieldsLieAtTheirOffsetsAndTheBoardColumnByColumn) {
 }
 
 TEST(SavedGameFile, RoundTripRestoresTheBoardExactly) {
-  const GameState g = MidPlay();
+  const PlayState g = MidPlay();
   const std::string bytes = EncodeSavedGame(g);
 
-  GameState back = GameOn("5 5 5");  // a different game underneath
+  PlayState back = GameOn("5 5 5");  // a different game underneath
   back.SelectedCell = 3;
   ApplySavedGame(back, DecodeSavedGame(bytes, "x"));
   EXPECT_EQ(std::memcmp(back.Board.data(), g.Board.data(), sizeof(TBoard)), 0);
@@ -97,7 +97,7 @@ TEST(SavedGameFile, TimeLeftIsRoundedHalfToEvenAndKeptIn16Bits) {
                {0.5, 0},         {-3, 0},      {-0.4, 0},
                {65535.4, 65535}, {1e9, 65535}, {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const auto& c : cases) {
-    GameState g = MidPlay();
+    PlayState g = MidPlay();
     g.TimeLeft = c.left;
     const std::string b = EncodeSavedGame(g);
     EXPECT_EQ(Byte(b, 11) | Byte(b, 12) << 8, c.stored) << c.left;

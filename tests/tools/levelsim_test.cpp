@@ -77,7 +77,7 @@ void ExpectSameGame(TZumbrelGameForm& a, TZumbrelGameForm& b, const std::string&
   EXPECT_EQ(a.G.ShufflePos, b.G.ShufflePos);
   EXPECT_EQ(a.G.TransitionPos, b.G.TransitionPos);
   EXPECT_EQ(a.G.CaptionTime, b.G.CaptionTime);
-  EXPECT_EQ(a.ScoreTim.Tag, b.ScoreTim.Tag);
+  EXPECT_EQ(a.G.Score, b.G.Score);
   EXPECT_EQ(a.G.ShownScore, b.G.ShownScore);
   EXPECT_EQ(a.LastFrameMs, b.LastFrameMs);
   for (size_t t = 0; t < a.Loop.Timers().size(); ++t)

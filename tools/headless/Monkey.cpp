@@ -314,7 +314,7 @@ void Monkey::Event() {
     // then the monkey does to a board at rest what play could. A proper
     // three-colouring of the honeycomb leaves no swap that makes a line, so
     // the game has to shuffle; breaking every layer and net wins the level.
-    bool atRest = f.GameTim.Enabled() && f.Idle() && f.G.FormTag == 0;
+    bool atRest = f.GameTim.Enabled() && f.Idle() && !f.G.TimeOutWaiting;
     for (const TBoardCell& c : f.G.Board)
       if (c.Code != 0 && (!::Idle(c) || c.Marked || c.Kind == 0)) atRest = false;
     if (!atRest) {
@@ -429,11 +429,10 @@ std::string Monkey::BrokenRule() {
       return "TimeLeft " + std::to_string(g.TimeLeft) + " above TimeLimit " + std::to_string(g.TimeLimit);
     // Below 0 only past the tick that ran out, while "Time out!" waits, or
     // on the way out of the level.
-    if (g.TimeLeft < -0.26 && g.FormTag != 1 && !f.HideTim.Enabled())
+    if (g.TimeLeft < -0.26 && !g.TimeOutWaiting && !f.HideTim.Enabled())
       return "TimeLeft " + std::to_string(g.TimeLeft) + " below 0 without \"Time out!\"";
   }
-  if (g.FormTag != 0 && g.FormTag != 1) return "the form's Tag " + std::to_string(g.FormTag);
-  if (g.FormTag == 1 && !is({&f.GameTim, &f.GameMenuTim})) return "\"Time out!\" waits beside " + screen->Name();
+  if (g.TimeOutWaiting && !is({&f.GameTim, &f.GameMenuTim})) return "\"Time out!\" waits beside " + screen->Name();
   for (uint16_t c : {g.TrashCharge, g.BombCharge, g.TimeCharge, g.FireCharge})
     if (c > 100) return "a tool charge of " + std::to_string(c);
   if (g.ToolMode > 3) return "ToolMode " + std::to_string(g.ToolMode);
@@ -443,14 +442,14 @@ std::string Monkey::BrokenRule() {
     return "tool " + std::to_string(g.ToolMode) + " armed beside " + screen->Name();
   if (g.ShownScore < 0) return "ShownScore " + std::to_string(g.ShownScore);
   // The shown score follows a lower true score at the score timer's next tick.
-  const bool ahead = g.ShownScore > f.ScoreTim.Tag;
+  const bool ahead = g.ShownScore > f.G.Score;
   if (!ahead) {
     scoreAhead_ = false;
   } else if (!scoreAhead_) {
     scoreAhead_ = true;
     scoreAheadSince_ = Now();
   } else if (Now() - scoreAheadSince_ > f.ScoreTim.Interval + 50) {
-    return "ShownScore " + std::to_string(g.ShownScore) + " above the true score " + std::to_string(f.ScoreTim.Tag) +
+    return "ShownScore " + std::to_string(g.ShownScore) + " above the true score " + std::to_string(f.G.Score) +
            " since t=" + std::to_string(scoreAheadSince_);
   }
 
@@ -528,7 +527,7 @@ std::string Monkey::Dump() const {
   s << "\n  DialogPos " << g.DialogPos << " DialogMove " << int(g.DialogMove) << " TransitionPos " << g.TransitionPos
     << " ShufflePos " << g.ShufflePos << " FrameTimeAvg " << g.FrameTimeAvg << "\n  player " << g.PlayerName << " pack "
     << g.CurrentPack << " level " << int(g.LevelIndex) << " TimeLeft " << g.TimeLeft << "/" << g.TimeLimit
-    << " FormTag " << g.FormTag << " score " << f.ScoreTim.Tag << " shown " << g.ShownScore << " lives " << int(g.Lives)
+    << " time-out waits " << g.TimeOutWaiting << " score " << f.G.Score << " shown " << g.ShownScore << " lives " << int(g.Lives)
     << "\n  tools " << g.TrashCharge << " " << g.BombCharge << " " << g.TimeCharge << " " << g.FireCharge
     << " ToolMode " << int(g.ToolMode) << " SelectedCell " << g.SelectedCell << " caption \"" << g.CaptionLine1
     << "\" / \"" << g.CaptionLine2 << "\" " << g.CaptionTime << "\n  board (Kind.Code):\n";

@@ -57,7 +57,7 @@ void PrintState(TZumbrelGameForm& f) {
       << "CaptionLine1 " << g.CaptionLine1 << "\n"
       << "CaptionLine2 " << g.CaptionLine2 << "\n"
       << "CaptionTime " << Num(g.CaptionTime) << "\n"
-      << "Score " << f.ScoreTim.Tag << "\n"
+      << "Score " << f.G.Score << "\n"
       << "ShownScore " << g.ShownScore << "\n"
       << "Lives " << int(g.Lives) << "\n"
       << "TimeLeft " << Num(g.TimeLeft) << "\n"

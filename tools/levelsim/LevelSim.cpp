@@ -145,7 +145,7 @@ std::optional<Move> ChooseMove(const TBoard& board, std::mt19937& rng) {
 
 bool GreedyPlayer::TryMove(TZumbrelGameForm& form) {
   GameState& g = form.G;
-  if (!form.GameTim.Enabled() || !form.Idle() || g.FormTag == 1 || BoardBusy(g.Board) || LevelCleared(g.Board))
+  if (!form.GameTim.Enabled() || !form.Idle() || g.TimeOutWaiting || BoardBusy(g.Board) || LevelCleared(g.Board))
     return false;
   const std::optional<Move> m = ChooseMove(g.Board, rng_);
   if (!m) return false;
