@@ -111,6 +111,6 @@ void TZumbrelGameForm::PlayersTimTimer() {
                                Players.Visible = PlayerNameE.Visible = AddBtn.Visible = true;
                                Form.SetFocus(&PlayerNameE);
                              },
-                             [this] { MainMenuTim.SetEnabled(true); },
+                             [this] { ShowMainMenu(); },
                          });
 }

@@ -255,7 +255,7 @@ void TZumbrelGameForm::FormCreate() {
       ApplyProfile(ReadProfile(Players.Items.front()));
       G.PlayerName = Players.Items.front();
       SetCaption("Hello", "", 2000);
-      MainMenuTim.SetEnabled(true);
+      ShowMainMenu();
       started = true;
     }
   } catch (const platform::GameError& e) {
@@ -263,9 +263,7 @@ void TZumbrelGameForm::FormCreate() {
   }
   if (!started) {
     // No register, one without a name, or an unreadable one: a first start.
-    G.DialogMove = +1;
-    SetCaption("Who are", "you?", 1000);
-    PlayersTim.SetEnabled(true);
+    OpenPlayersDialog();
   }
   ApplyFullScreen();
   // The first frame stands for the time since the first screen started.

@@ -19,6 +19,7 @@
 
 #include "app/GameDir.h"
 #include "app/GameState.h"
+#include "app/Screens.h"
 #include "board/PlayerFiles.h"
 #include "boa/BOA.h"
 #include "gfx/Catalogue.h"
@@ -109,6 +110,30 @@ class TZumbrelGameForm {
   void SetCaption(const std::string& line1, const std::string& line2, double ms);
   bool Idle() const { return G.ShufflePos == 0 && G.TransitionPos == 0 && G.DialogPos == 0; }
 
+  // --- the screens' entries (app/Screens.cpp) ---
+  // Each starts its screen from any screen: the other screens' timers off,
+  // the controls of the screen table (app/Screens.h) shown and the rest
+  // hidden, the screen's caption and music. Tools and tests enter screens
+  // through these.
+  void ShowMainMenu();
+  void OpenPlayersDialog();
+  void OpenOptions();
+  void ShowHelp();
+  // announce: the bee asks for a pack (not when the continue dialog was
+  // cancelled back to it).
+  void ShowPackScreen(bool announce = true);
+  void OpenContinueDialog();
+  // A level of a pack from any screen: loaded, then its start transition
+  // with the game music; a level that cannot be loaded is said and leaves
+  // the player on the pack screen.
+  void StartLevelOfPack(uint16_t pack, uint8_t index);
+  // The level start of the level in G (loaded or continued).
+  void StartLevel();
+  // The screen whose timer runs, or nullptr between two screens.
+  const ScreenRow* CurrentScreen() const;
+  // The controls of the given groups (ControlGroup bits).
+  std::vector<platform::Control*> ControlsOf(unsigned groups);
+
   // --- handlers ---
   void MainMenuTimTimer();
   void PlayersTimTimer();
@@ -173,7 +198,6 @@ class TZumbrelGameForm {
   const std::string& Greeting();
   void LoadRegister();
   void SaveRegister();  // likewise
-  void OpenPlayersDialog();
   void SetVolumeAll(int percent);
 
   // --- options (app/menus/Options.cpp) ---
@@ -267,6 +291,7 @@ class TZumbrelGameForm {
   void ShuffleBoard();  // the mixing at the shuffle's midpoint
 
  private:
+  void SwitchScreen(Screen screen);
   void CreateControls();
   void CreateTimers();
   void CreateSounds();

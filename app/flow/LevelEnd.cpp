@@ -28,16 +28,6 @@ constexpr UnlockRule UnlockRules[] = {
     {1, 2, 16}, {2, 4, 32}, {4, 8, 64}, {16, 32, 128}, {32, 64, 256}, {128, 256, 512},
 };
 
-// The pack screen after a game: "Back" instead of the game's buttons, the
-// bee asking for a pack, and the menu music again.
-void BackToPackScreen(TZumbrelGameForm& f) {
-  f.MenuBtn.Visible = f.HintBtn.Visible = false;
-  f.BckBtn.Visible = true;
-  f.SetCaption("Select a", "level pack", 1000);
-  f.PacksTim.SetEnabled(true);
-  f.InGameMusic->Pause();
-  f.MainMenuMusic->Resume();
-}
 
 }  // namespace
 
@@ -107,7 +97,7 @@ void TZumbrelGameForm::FinishLevelEnd() {
       if (G.LevelIndex >= LastLevel) {
         G.CompletedPacks |= G.CurrentPack;
         UnlockPacks();
-        BackToPackScreen(*this);
+        ShowPackScreen();
       } else {
         LoadLevel(static_cast<uint8_t>(G.LevelIndex + 1));
       }
@@ -116,15 +106,11 @@ void TZumbrelGameForm::FinishLevelEnd() {
       LoadLevel(G.LevelIndex);  // a fresh board and a full clock
       break;
     case LevelOutcome::GameOver:
-      BackToPackScreen(*this);
+      ShowPackScreen();
       break;
     case LevelOutcome::LeftThroughMenu:
     default:  // also a value no click gives
-      for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = true;
-      MenuBtn.Visible = HintBtn.Visible = BckBtn.Visible = false;
-      MainMenuTim.SetEnabled(true);
-      InGameMusic->Pause();
-      MainMenuMusic->Resume();
+      ShowMainMenu();
       break;
   }
   // A completed pack, the packs it opened, the score of the level: written

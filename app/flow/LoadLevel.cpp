@@ -22,19 +22,6 @@ struct ObjectPictureFiles {
   Picture Sprite, Mask;
 };
 
-// Where a failed level leaves the player: the pack screen, with the menu
-// music.
-void BackToPackScreen(TZumbrelGameForm& f) {
-  for (platform::Button* b : {&f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn, &f.MenuBtn, &f.HintBtn}) b->Visible = false;
-  f.BckBtn.Visible = true;
-  for (platform::Timer* t : {&f.MainMenuTim, &f.StartGameTim, &f.GameTim, &f.ScoreTim, &f.ShuffleTim, &f.HideTim})
-    t->SetEnabled(false);
-  f.G.TransitionPos = 0;
-  f.SetCaption("Select a", "level pack", 1000);
-  f.InGameMusic->Pause();
-  f.MainMenuMusic->Resume();
-  f.PacksTim.SetEnabled(true);
-}
 
 }  // namespace
 
@@ -81,11 +68,9 @@ void TZumbrelGameForm::LoadLevel(uint8_t index) {
     }
   } catch (const platform::GameError& e) {
     Backend.ShowError(e.what());
-    BackToPackScreen(*this);
+    ShowPackScreen();
     return;
   }
 
-  MenuBtn.Visible = HintBtn.Visible = true;
-  PacksTim.SetEnabled(false);
-  StartGameTim.SetEnabled(true);
+  StartLevel();
 }

@@ -83,16 +83,9 @@ bool TZumbrelGameForm::PacksMouseUp(platform::MouseButton b, int x, int y) {
   G.ToolMode = 0;
 
   if (platform::FileExists(SavedGameFileName())) {
-    G.DialogMove = +1;
-    ContinueTim.SetEnabled(true);
+    OpenContinueDialog();
     return true;
   }
   LoadLevel(0);
-  // A level that failed to load leaves the player on the pack screen, with
-  // the menu music still playing.
-  if (StartGameTim.Enabled()) {
-    MainMenuMusic->Pause();
-    InGameMusic->Resume();
-  }
   return true;
 }

@@ -31,39 +31,21 @@ struct ObjectPictureFiles {
   Picture Sprite, Mask;
 };
 
-// Where a saved game that cannot be continued leaves the player: the pack
-// screen, as it was before the dialog, with the menu music still playing.
-void BackToPackScreen(TZumbrelGameForm& f) {
-  f.MenuBtn.Visible = f.HintBtn.Visible = false;
-  f.BckBtn.Visible = true;
-  f.SetCaption("Select a", "level pack", 1000);
-  f.PacksTim.SetEnabled(true);
-}
-
-// Entering a game from the menus: the game music takes over where it stopped.
-void ToGameMusic(TZumbrelGameForm& f) {
-  f.MainMenuMusic->Pause();
-  f.InGameMusic->Resume();
-}
 
 // The dialog has slid out: what its button chose.
 void CarryOutContinueChoice(TZumbrelGameForm& f) {
   switch (f.G.Continue) {
     case ContinueChoice::Continue:
       f.LoadSavedGame();
-      // Only a level that really starts takes the music along.
-      if (f.StartGameTim.Enabled()) ToGameMusic(f);
       f.ReportFailedWrites();
       break;
     case ContinueChoice::NewGame:
       f.Files.Remove(f.SavedGameFileName());
       f.LoadLevel(0);
-      if (f.StartGameTim.Enabled()) ToGameMusic(f);
       f.ReportFailedWrites();
       break;
     case ContinueChoice::Cancel:  // back on the pack screen, the saved game kept
-      f.PacksTim.SetEnabled(true);
-      f.BckBtn.Visible = true;
+      f.ShowPackScreen(false);
       break;
   }
 }
@@ -148,7 +130,7 @@ void TZumbrelGameForm::LoadSavedGame() {
     }
   } catch (const platform::GameError& e) {
     Backend.ShowError(e.what());
-    BackToPackScreen(*this);
+    ShowPackScreen();
     return;
   }
 
@@ -156,9 +138,7 @@ void TZumbrelGameForm::LoadSavedGame() {
   // the game tick ends it afresh; no tool is armed.
   G.TimeOutWaiting = false;
   G.ToolMode = 0;
-  MenuBtn.Visible = HintBtn.Visible = true;
-  PacksTim.SetEnabled(false);
-  StartGameTim.SetEnabled(true);
+  StartLevel();
 }
 
 void TZumbrelGameForm::CancelBtnClick(platform::Button& sender) {

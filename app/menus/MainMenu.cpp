@@ -79,19 +79,12 @@ bool DialogGone(const GameState& g) { return g.DialogPos == 0 && g.DialogMove ==
 
 void TZumbrelGameForm::SGBtnClick() {
   if (!DialogGone(G)) return;
-  for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = false;
-  BckBtn.Visible = true;
-  SetCaption("Select a", "level pack", 1000);
-  MainMenuTim.SetEnabled(false);
-  PacksTim.SetEnabled(true);
+  ShowPackScreen();
 }
 
 void TZumbrelGameForm::HlpBtnClick() {
   if (!DialogGone(G)) return;
-  for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = false;
-  BckBtn.Visible = true;
-  MainMenuTim.SetEnabled(false);
-  HelpTim.SetEnabled(true);
+  ShowHelp();
 }
 
 void TZumbrelGameForm::ExtBtnClick() {
@@ -100,12 +93,8 @@ void TZumbrelGameForm::ExtBtnClick() {
 }
 
 void TZumbrelGameForm::BckBtnClick() {
-  G.CaptionTime = 0;
-  BckBtn.Visible = false;
-  for (platform::Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = true;
-  PacksTim.SetEnabled(false);
-  HelpTim.SetEnabled(false);
-  MainMenuTim.SetEnabled(true);
+  G.CaptionTime = 0;  // the bee falls silent
+  ShowMainMenu();
 }
 
 void TZumbrelGameForm::MainMenuMouseMove(int x, int y) {

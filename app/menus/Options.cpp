@@ -32,13 +32,16 @@ void TZumbrelGameForm::OpsBtnClick() {
   // A dialog just opened stands at 0 until its first tick: the button waits
   // until it has gone again.
   if (G.DialogPos != 0 || G.DialogMove != 0) return;
+  OpenOptions();
+}
+
+void TZumbrelGameForm::OpenOptions() {
   Track1.Left = std::clamp(StarSound->Volume(), 0, 100) * KnobTravel / 100;
   // A drag that never saw its button released must not go on in this opening.
   G.KnobGrab.reset();
   Fulls2.Visible = G.FullScreen;
   G.DialogMove = +1;
-  MainMenuTim.SetEnabled(false);
-  OpsTim.SetEnabled(true);
+  SwitchScreen(Screen::Options);
 }
 
 void TZumbrelGameForm::ClsBtnClick() {
@@ -77,7 +80,7 @@ void TZumbrelGameForm::OpsTimTimer() {
                                ClsBtn.Top = FullCh.Top + 54;
                                Tr1.Visible = FullCh.Visible = ClsBtn.Visible = true;
                              },
-                         .FollowUp = [this] { MainMenuTim.SetEnabled(true); },
+                         .FollowUp = [this] { ShowMainMenu(); },
                      });
 }
 

@@ -134,14 +134,6 @@ void TZumbrelGameForm::WriteProgress() {
   ReportFailedWrites();
 }
 
-void TZumbrelGameForm::OpenPlayersDialog() {
-  G.DialogMove = +1;
-  SetCaption("Who are", "you?", 1000);
-  PlayerNameE.Text = "NEW PLAYER";
-  MainMenuTim.SetEnabled(false);
-  PlayersTim.SetEnabled(true);
-}
-
 namespace {
 
 // The player chosen in the dialog becomes current only once that player's

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ZumbrelGameForm.h"
+#include "tests/LevelFileBuilder.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +54,17 @@ class GameFixture : public ::testing::Test {
     form_ = std::make_unique<TZumbrelGameForm>(backend_, Dir(), seed);
     form_->FormCreate();
     return *form_;
+  }
+  // The game started with `player` and `level` (LevelFileBytes) as the
+  // first level of pack 1, entered as the pack screen enters it; returns once
+  // its start transition has begun.
+  TZumbrelGameForm& BeginLevel(const std::string& level, const std::string& player = "ANN") {
+    Put("Players.dat", player + "\r\n");
+    Put("001-0", level);
+    form_.reset();
+    TZumbrelGameForm& f = Start();
+    f.StartLevelOfPack(1, 0);
+    return f;
   }
   void Run(uint32_t ms) { form_->Loop.RunUntil(backend_.TickCount() + ms); }
   void Click(int x, int y) {

@@ -38,20 +38,7 @@ class Input : public GameFixture {
   // at rest with kind(c, r) in every real cell.
   TZumbrelGameForm& Play(const std::string& codes, const std::function<int(int, int)>& kind = BaseKind,
                          uint16_t seconds = 300) {
-    std::string file(156, '\0');
-    file[0] = 1;
-    file[1] = 5;
-    file[2] = static_cast<char>(seconds & 0xFF);
-    file[3] = static_cast<char>(seconds >> 8);
-    for (int i = 0; i < 150; ++i) file[6 + i] = static_cast<char>(codes[i] - '0');
-    Put("Players.dat", "ANN\r\n");
-    Put("001-0", file);
-    TZumbrelGameForm& f = Start();
-    // As the pack screen leaves it: the main menu's buttons are hidden.
-    f.MainMenuTim.SetEnabled(false);
-    for (platform::Button* b : {&f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn}) b->Visible = false;
-    f.G.CurrentPack = 1;
-    f.LoadLevel(0);
+    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(codes, LevelSpec{.Seconds = seconds}));
     for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
     EXPECT_TRUE(f.GameTim.Enabled());
     for (TBoardCell& cell : f.G.Board) {

@@ -22,12 +22,16 @@ using platform::MouseButton;
 
 // A level of one plain cell: nothing to break, won as it starts, with one
 // second on its clock.
-std::string WonAtOnceLevel() { return std::string("\x01\x05\x01\x00\x00\x00\x01", 7) + std::string(149, '\0'); }
+std::string WonAtOnceLevel() {
+  return LevelFileBytes([](int c, int r) -> uint8_t { return c == 0 && r == 0; }, LevelSpec{.Seconds = 1});
+}
 // Every cell under two dark layers and one second on the clock: timed out.
-std::string TimedOutLevel() { return std::string("\x01\x04\x01\x00\x00\x00", 6) + std::string(150, '\x03'); }
+std::string TimedOutLevel() {
+  return LevelFileBytes([](int, int) -> uint8_t { return 3; }, LevelSpec{.Kinds = 4, .Seconds = 1});
+}
 // An open board over two dark rows and 280 s: a level that stays in play.
 std::string LongLevel() {
-  return std::string("\x01\x04\x18\x01\x00\x00", 6) + std::string(120, '\x01') + std::string(30, '\x02');
+  return LevelFileBytes([](int, int r) -> uint8_t { return r >= 8 ? 2 : 1; }, LevelSpec{.Kinds = 4, .Seconds = 280});
 }
 
 class KeepProgress : public GameFixture {
@@ -172,8 +176,7 @@ TEST_F(KeepProgress, ClosingTheWindowKeepsWhatTheLevelWasWorth) {
     }
     if (c.where == Where::TimedOut) RunUntil([&] { return WaitingForClick(f); });
     if (c.where == Where::LastLevelWon) {
-      f.GameTim.SetEnabled(false);
-      f.LoadLevel(9);  // the pack's last level, as the level before it leads there
+      f.StartLevelOfPack(1, 9);  // the pack's last level
       RunUntil([&] { return WaitingForClick(f); });
     }
     Close(f);

@@ -18,14 +18,7 @@ using platform::Picture;
 std::string LevelBytes(
     uint8_t themes, uint8_t kinds = 5, uint16_t time = 90,
     uint8_t (*code)(int c, int r) = [](int, int) -> uint8_t { return 1; }) {
-  std::string b(156, '\0');
-  b[0] = static_cast<char>(themes);
-  b[1] = static_cast<char>(kinds);
-  b[2] = static_cast<char>(time & 0xFF);
-  b[3] = static_cast<char>(time >> 8);
-  for (int r = 0; r < BoardRows; ++r)
-    for (int c = 0; c < BoardCols; ++c) b[6 + 15 * r + c] = static_cast<char>(code(c, r));
-  return b;
+  return LevelFileBytes(code, LevelSpec{.Themes = themes, .Kinds = kinds, .Seconds = time});
 }
 
 // Holes in two corners, dark cells and nets of every kind elsewhere.

@@ -34,21 +34,9 @@ class Pause : public GameFixture {
   // open, written and loaded as the pack screen does it; returns once the
   // level start transition has begun.
   TZumbrelGameForm& Begin(uint16_t seconds = 300) {
-    std::string file(156, '\0');
-    file[0] = 1;
-    file[1] = 5;
-    file[2] = static_cast<char>(seconds & 0xFF);
-    file[3] = static_cast<char>(seconds >> 8);
-    for (int i = 0; i < 150; ++i) file[6 + i] = 1;
-    file[6 + 15 * 9 + 14] = 3;
-    Put("Players.dat", "ANN\r\n");
-    Put("001-0", file);
-    TZumbrelGameForm& f = Start();
-    f.MainMenuTim.SetEnabled(false);
-    for (platform::Button* b : {&f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn}) b->Visible = false;
-    f.G.CurrentPack = 1;
-    f.LoadLevel(0);
-    return f;
+    std::string codes(150, '1');
+    codes[15 * 9 + 14] = '3';
+    return BeginLevel(LevelFileBytes(codes, LevelSpec{.Seconds = seconds}));
   }
   // Playing, with the board at rest.
   TZumbrelGameForm& Play(uint16_t seconds = 300) {

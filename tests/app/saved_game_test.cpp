@@ -29,18 +29,7 @@ class SavedGames : public GameFixture {
   // ANNA plays the first level of pack 1 (every cell dark, so it stays
   // open), on a board at rest without a line.
   TZumbrelGameForm& Play() {
-    std::string level(156, '\0');
-    level[0] = 0x0F;
-    level[1] = 3;
-    level[2] = static_cast<char>(300 & 0xFF);
-    level[3] = static_cast<char>(300 >> 8);
-    for (int i = 0; i < 150; ++i) level[6 + i] = 2;
-    Put("001-0", level);
-    TZumbrelGameForm& f = Start();
-    f.MainMenuTim.SetEnabled(false);
-    for (platform::Button* b : {&f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn}) b->Visible = false;
-    f.G.CurrentPack = 1;
-    f.LoadLevel(0);
+    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(std::string(150, '2'), LevelSpec{.Themes = 0x0F, .Kinds = 3}), "ANNA");
     RunWhile([&f] { return !f.GameTim.Enabled(); });
     for (TBoardCell& cell : f.G.Board) {
       cell.Kind = static_cast<uint8_t>(NoLineKind(cell.Col, cell.Row));

@@ -34,21 +34,7 @@ class Tick : public GameFixture {
   // theme set, kinds, time limit, slide flags, then the codes row by row);
   // returns once the level start transition has handed over to play.
   TZumbrelGameForm& Play(const std::string& codes, uint16_t seconds = 300, uint8_t kinds = 5) {
-    std::string file(156, '\0');
-    file[0] = 1;
-    file[1] = static_cast<char>(kinds);
-    file[2] = static_cast<char>(seconds & 0xFF);
-    file[3] = static_cast<char>(seconds >> 8);
-    for (int i = 0; i < 150; ++i) file[6 + i] = static_cast<char>(codes[i] - '0');
-    Put("Players.dat", "ANN\r\n");
-    Put("001-0", file);
-    form_.reset();
-    TZumbrelGameForm& f = Start();
-    // What the pack screen does on the way.
-    f.MainMenuTim.SetEnabled(false);
-    f.SGBtn.Visible = f.OpsBtn.Visible = f.HlpBtn.Visible = f.ExtBtn.Visible = false;
-    f.G.CurrentPack = 1;
-    f.LoadLevel(0);
+    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(codes, LevelSpec{.Kinds = kinds, .Seconds = seconds}));
     // In steps of 1 ms, so that no game tick has run yet.
     for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ++ms) Run(1);
     EXPECT_TRUE(f.GameTim.Enabled()) << "the level start transition hands over to play";

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "board/Rules.h"
+#include "tests/LevelFileBuilder.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
 
@@ -52,14 +53,7 @@ bool SameMove(const Move& m, int a, int b) { return (m.A == a && m.B == b) || (m
 
 // A level file: theme set 1, kinds, time limit, no slides, then codes row by row.
 std::string LevelBytes(const std::function<uint8_t(int, int)>& code, uint8_t kinds = 4, uint16_t seconds = 300) {
-  std::string file(LevelFileSize, '\0');
-  file[0] = 1;
-  file[1] = static_cast<char>(kinds);
-  file[2] = static_cast<char>(seconds & 0xFF);
-  file[3] = static_cast<char>(seconds >> 8);
-  for (int r = 0; r < BoardRows; ++r)
-    for (int c = 0; c < BoardCols; ++c) file[6 + BoardCols * r + c] = static_cast<char>(code(c, r));
-  return file;
+  return LevelFileBytes(code, LevelSpec{.Kinds = kinds, .Seconds = seconds});
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }

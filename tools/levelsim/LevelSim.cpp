@@ -165,11 +165,7 @@ std::unique_ptr<TZumbrelGameForm> OpenLevel(platform::HeadlessBackend& backend, 
   form->DrawFrames = drawFrames;
   const size_t errorsBefore = backend.Errors().size();
   form->FormCreate();
-  // What the pack screen does on the way to a level.
-  form->MainMenuTim.SetEnabled(false);
-  form->SGBtn.Visible = form->OpsBtn.Visible = form->HlpBtn.Visible = form->ExtBtn.Visible = false;
-  form->G.CurrentPack = level.Pack;
-  form->LoadLevel(level.Index);
+  form->StartLevelOfPack(level.Pack, level.Index);
   if (backend.Errors().size() != errorsBefore) throw std::runtime_error(backend.Errors().back());
   realLimit = form->G.TimeLimit;
   form->G.TimeLimit = SimTimeLimit;

@@ -87,15 +87,11 @@ Stage::Stage(const fs::path& dataDir, const LevelSpec& level, uint32_t seed) {
   form_ = std::make_unique<TZumbrelGameForm>(backend_, gameDir, seed);
   form_->FormCreate();
   if (!backend_.Errors().empty()) throw std::runtime_error("the game did not start: " + backend_.Errors().front());
-  // What the pack screen does on the way to its first level.
   TZumbrelGameForm& f = *form_;
-  f.MainMenuTim.SetEnabled(false);
-  f.SGBtn.Visible = f.OpsBtn.Visible = f.HlpBtn.Visible = f.ExtBtn.Visible = false;
   f.Loop.OnTimerSwitched = [this](const platform::Timer& t) {
     if (&t == &form_->ShuffleTim && t.Enabled()) shuffled_ = true;
   };
-  f.G.CurrentPack = 1;
-  f.LoadLevel(0);
+  f.StartLevelOfPack(1, 0);
   if (!backend_.Errors().empty()) throw std::runtime_error("the level did not load: " + backend_.Errors().front());
 }
 

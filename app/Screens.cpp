@@ -1,0 +1,106 @@
+// The screens' entries: for each screen the one function that starts it,
+// safe to call from any screen (also after a level failed to load). It stops
+// every other screen's timer, shows the controls the screen table gives it
+// and hides the rest, sets the caption the screen starts with, and plays the
+// music of its kind: the menu loop for the menus, the game loop in a level.
+//
+//   SwitchScreen ...................... the table's part, shared by all
+//   ShowMainMenu, OpenPlayersDialog, OpenOptions, ShowHelp, ShowPackScreen,
+//   OpenContinueDialog, StartLevelOfPack, ContinueSavedGame
+//
+// What happens inside a level (start, play, shuffle, pause, end) hands over
+// from one timer to the next in the handler that ends a step, as the game's
+// design has it; those hand-overs keep the controls as they stand.
+#include "app/Screens.h"
+
+#include "app/ZumbrelGameForm.h"
+
+using F = TZumbrelGameForm;
+
+const ScreenRow ScreenTable[11] = {
+    {Screen::MainMenu, &F::MainMenuTim, MainButtons, 0, false},
+    {Screen::PlayersDialog, &F::PlayersTim, MainButtons, PlayersControls, false},
+    {Screen::Options, &F::OpsTim, MainButtons, OptionsControls, false},
+    {Screen::Help, &F::HelpTim, BackButton, 0, false},
+    {Screen::Packs, &F::PacksTim, BackButton, 0, false},
+    {Screen::ContinueDialog, &F::ContinueTim, 0, ContinueButtons, false},
+    {Screen::LevelStart, &F::StartGameTim, GameButtons, 0, true},
+    {Screen::Play, &F::GameTim, GameButtons, 0, true},
+    {Screen::Shuffle, &F::ShuffleTim, GameButtons, 0, true},
+    {Screen::Pause, &F::GameMenuTim, GameButtons, PauseButtons, true},
+    {Screen::LevelEnd, &F::HideTim, GameButtons, 0, true},
+};
+
+std::vector<platform::Control*> TZumbrelGameForm::ControlsOf(unsigned groups) {
+  std::vector<platform::Control*> controls;
+  auto add = [&](unsigned group, std::initializer_list<platform::Control*> cs) {
+    if (groups & group)
+      for (platform::Control* c : cs) controls.push_back(c);
+  };
+  add(MainButtons, {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn});
+  add(GameButtons, {&MenuBtn, &HintBtn});
+  add(BackButton, {&BckBtn});
+  add(PauseButtons, {&ResumeBtn, &SEBtn, &EBtn});
+  add(ContinueButtons, {&ContBtn, &NewBtn, &CancelBtn});
+  add(PlayersControls, {&Players, &PlayerNameE, &AddBtn});
+  add(OptionsControls, {&Tr1, &FullCh, &ClsBtn});
+  return controls;
+}
+
+const ScreenRow* TZumbrelGameForm::CurrentScreen() const {
+  for (const ScreenRow& row : ScreenTable)
+    if ((this->*row.Timer).Enabled()) return &row;
+  return nullptr;
+}
+
+void TZumbrelGameForm::SwitchScreen(Screen screen) {
+  const ScreenRow& row = ScreenTable[static_cast<int>(screen)];
+  for (const ScreenRow& other : ScreenTable)
+    if (&other != &row) (this->*other.Timer).SetEnabled(false);
+  if (!row.InLevel) {
+    // Nothing of a level goes on behind a menu.
+    ScoreTim.SetEnabled(false);
+    HintTim.SetEnabled(false);
+    G.TransitionPos = 0;
+  }
+  // A dialog's own controls come once it stands open.
+  for (platform::Control* c : ControlsOf(AllControlGroups)) c->Visible = false;
+  for (platform::Control* c : ControlsOf(row.Shown)) c->Visible = true;
+  (this->*row.Timer).SetEnabled(true);
+  if (row.InLevel) {
+    MainMenuMusic->Pause();
+    InGameMusic->Resume();
+  } else {
+    InGameMusic->Pause();
+    MainMenuMusic->Resume();
+  }
+}
+
+void TZumbrelGameForm::ShowMainMenu() { SwitchScreen(Screen::MainMenu); }
+
+void TZumbrelGameForm::OpenPlayersDialog() {
+  G.DialogMove = +1;
+  SetCaption("Who are", "you?", 1000);
+  PlayerNameE.Text = "NEW PLAYER";
+  SwitchScreen(Screen::PlayersDialog);
+}
+
+void TZumbrelGameForm::ShowHelp() { SwitchScreen(Screen::Help); }
+
+void TZumbrelGameForm::ShowPackScreen(bool announce) {
+  if (announce) SetCaption("Select a", "level pack", 1000);
+  SwitchScreen(Screen::Packs);
+}
+
+void TZumbrelGameForm::OpenContinueDialog() {
+  G.DialogMove = +1;
+  SwitchScreen(Screen::ContinueDialog);
+}
+
+void TZumbrelGameForm::StartLevelOfPack(uint16_t pack, uint8_t index) {
+  G.CurrentPack = pack;
+  G.ToolMode = 0;
+  LoadLevel(index);
+}
+
+void TZumbrelGameForm::StartLevel() { SwitchScreen(Screen::LevelStart); }

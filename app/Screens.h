@@ -1,0 +1,40 @@
+// The screens of the game and what stands on each. A screen is one timer of
+// the form; its controls come in groups. The entry functions of the form
+// (app/Screens.cpp) switch screens by this table, and the monkey checks the
+// running game against it.
+#pragma once
+
+#include <cstdint>
+
+class TZumbrelGameForm;
+namespace platform {
+class Timer;
+}
+
+enum class Screen : uint8_t {
+  MainMenu, PlayersDialog, Options, Help, Packs, ContinueDialog,  // the menus
+  LevelStart, Play, Shuffle, Pause, LevelEnd,                     // a level
+};
+
+// Controls that stand together.
+enum ControlGroup : unsigned {
+  MainButtons = 1 << 0,      // Start Game, Options, How to play, Exit
+  GameButtons = 1 << 1,      // Menu, Hint
+  BackButton = 1 << 2,       // Back
+  PauseButtons = 1 << 3,     // Resume, Save && Exit, Exit
+  ContinueButtons = 1 << 4,  // Continue, New Game, Cancel
+  PlayersControls = 1 << 5,  // the player list, the name field, Add Player
+  OptionsControls = 1 << 6,  // the volume track, the full-screen box, Close
+};
+inline constexpr unsigned AllControlGroups = (1u << 7) - 1;
+
+struct ScreenRow {
+  Screen Id;
+  platform::Timer TZumbrelGameForm::*Timer;
+  unsigned Shown;     // the groups that stand on the screen from its start
+  unsigned WhenOpen;  // its dialog's groups, which stand only while it is open
+  bool InLevel;       // a screen of a level: the game music, the score may count
+};
+
+// In the order of Screen.
+extern const ScreenRow ScreenTable[11];
