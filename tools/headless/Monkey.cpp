@@ -29,6 +29,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/Screens.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/Rules.h"
 #include "board/Shuffle.h"
@@ -366,24 +367,23 @@ std::string Monkey::BrokenRule() {
   const GameState& g = f.G;
   std::ostringstream s;
 
-  // Exactly one screen; the side timers only beside the screens they serve.
-  const platform::Timer* screens[] = {&f.MainMenuTim, &f.PlayersTim,  &f.OpsTim,       &f.HelpTim,
-                                      &f.PacksTim,    &f.ContinueTim, &f.StartGameTim, &f.GameTim,
-                                      &f.ShuffleTim,  &f.GameMenuTim, &f.HideTim};
-  const platform::Timer* screen = nullptr;
+  // Exactly one screen of the screen table; the side timers only beside the
+  // screens they serve.
+  const ScreenRow* row = nullptr;
   int on = 0;
-  for (const platform::Timer* t : screens)
-    if (t->Enabled()) {
+  for (const ScreenRow& r : ScreenTable)
+    if ((f.*r.Timer).Enabled()) {
       ++on;
-      screen = t;
+      row = &r;
     }
   if (on != 1) return std::to_string(on) + " screen timers run at once (exactly one must)";
+  const platform::Timer* screen = &(f.*row->Timer);
   auto is = [&](std::initializer_list<const platform::Timer*> set) {
     for (const platform::Timer* t : set)
       if (t == screen) return true;
     return false;
   };
-  const bool inLevel = is({&f.StartGameTim, &f.GameTim, &f.ShuffleTim, &f.GameMenuTim, &f.HideTim});
+  const bool inLevel = row->InLevel;
   if (f.GameTim.Enabled() != f.ScoreTim.Enabled() && !f.HideTim.Enabled())
     return "ScoreTim runs " + std::string(f.ScoreTim.Enabled() ? "without" : "is off beside") + " GameTim";
   if (f.ScoreTim.Enabled() && !is({&f.GameTim, &f.HideTim})) return "ScoreTim runs beside " + screen->Name();
@@ -410,7 +410,7 @@ std::string Monkey::BrokenRule() {
   if (!(g.FrameTimeAvg > 0 && g.FrameTimeAvg <= 250)) return "FrameTimeAvg " + std::to_string(g.FrameTimeAvg);
   if (g.DialogPos < 0 || g.DialogPos > 5000) return "DialogPos " + std::to_string(g.DialogPos) + " out of 0..5000";
   if (g.DialogMove < -1 || g.DialogMove > 1) return "DialogMove " + std::to_string(g.DialogMove);
-  const bool dialog = is({&f.PlayersTim, &f.OpsTim, &f.ContinueTim, &f.GameMenuTim});
+  const bool dialog = row->WhenOpen != 0;
   if ((g.DialogPos != 0 || g.DialogMove != 0) && !dialog)
     return "the dialog stands at " + std::to_string(g.DialogPos) + " moving " + std::to_string(g.DialogMove) +
            " without a dialog screen (" + screen->Name() + ")";
@@ -453,34 +453,20 @@ std::string Monkey::BrokenRule() {
            " since t=" + std::to_string(scoreAheadSince_);
   }
 
-  // The controls belong to their screens.
-  auto showing = [](std::initializer_list<const platform::Control*> cs) {
-    for (const platform::Control* c : cs)
-      if (c->Showing()) return c;
-    return static_cast<const platform::Control*>(nullptr);
-  };
+  // The controls belong to their screens, as the screen table has them: a
+  // screen's own groups stand on it, its dialog's only while it is open.
+  TZumbrelGameForm& form = *form_;
   const bool open = g.DialogPos == 5000 && g.DialogMove == 0;
-  struct Owner {
-    std::initializer_list<const platform::Control*> Controls;
-    bool Allowed;
-  };
-  const Owner owners[] = {
-      {{&f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn}, is({&f.MainMenuTim, &f.PlayersTim, &f.OpsTim})},
-      {{&f.MenuBtn, &f.HintBtn}, inLevel},
-      {{&f.BckBtn}, is({&f.PacksTim, &f.HelpTim, &f.ContinueTim})},
-      {{&f.ResumeBtn, &f.SEBtn, &f.EBtn}, f.GameMenuTim.Enabled() && open},
-      {{&f.ContBtn, &f.NewBtn, &f.CancelBtn}, f.ContinueTim.Enabled() && open},
-      {{&f.Players, &f.PlayerNameE, &f.AddBtn}, f.PlayersTim.Enabled() && open},
-      {{&f.Tr1, &f.FullCh, &f.ClsBtn}, f.OpsTim.Enabled() && open},
-  };
-  for (const Owner& o : owners)
-    if (const platform::Control* c = showing(o.Controls); c && !o.Allowed)
-      return c->Name + " shows on " + screen->Name() +
-             (dialog ? " (DialogPos " + std::to_string(g.DialogPos) + ")" : "");
-  if (f.MainMenuTim.Enabled() && !f.SGBtn.Showing()) return "the main menu runs without its buttons";
-  if (f.GameTim.Enabled() && !f.MenuBtn.Showing()) return "play runs without the Menu button";
-  if ((f.PacksTim.Enabled() || f.HelpTim.Enabled()) && !f.BckBtn.Showing())
-    return screen->Name() + " runs without Back";
+  for (unsigned group = 1; group & AllControlGroups; group <<= 1) {
+    const std::vector<platform::Control*> controls = form.ControlsOf(group);
+    const bool allowed = (row->Shown & group) || ((row->WhenOpen & group) && open);
+    for (const platform::Control* c : controls)
+      if (c->Showing() && !allowed)
+        return c->Name + " shows on " + screen->Name() +
+               (dialog ? " (DialogPos " + std::to_string(g.DialogPos) + ")" : "");
+    if ((row->Shown & group) && !controls.front()->Showing())
+      return screen->Name() + " runs without " + controls.front()->Name;
+  }
 
   // The board.
   int selected = 0;
