@@ -72,6 +72,13 @@ bool TZumbrelGameForm::EndLevelOnClick() {
     G.Outcome = LevelOutcome::Won;
     HideTim.SetEnabled(true);
     GameTim.SetEnabled(false);
+    // Extra time still on its way to the bar was paid for with the tool:
+    // what has not arrived yet comes now, and counts.
+    if (G.TimeBonusClock != 0) {
+      const double toCome = std::max(ExtraTimeEndMs - std::max(G.TimeBonusClock, ExtraTimeArrivesMs), 0.0);
+      G.TimeLeft = std::min<double>(G.TimeLeft + toCome * ExtraTimeSeconds / 1000, G.TimeLimit);
+      G.TimeBonusClock = 0;
+    }
     // Each second left is a point; halves go to the even neighbour.
     G.Score = AddScore(G.Score, std::nearbyint(G.TimeLeft));
     ended = true;

@@ -10,6 +10,7 @@
 
 #include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
+#include "app/play/ToolBar.h"
 #include "board/Rules.h"
 #include "gfx/Compositing.h"
 
@@ -27,21 +28,24 @@ void TZumbrelGameForm::GameTimTimer() {
 
   // Once the level is won or the time is out its result stands: the clock
   // takes no more extra time and the board is not shuffled any more.
-  const bool settled = ::LevelCleared(G.Board) || G.TimeOutWaiting || G.TimeLeft <= 0;
+  const bool timedOut = G.TimeOutWaiting || G.TimeLeft <= 0;
+  const bool settled = ::LevelCleared(G.Board) || timedOut;
 
   // Time bar, extra time, blink clock and warnings.
   DrawTimeBar(frame, TimeBarLength(), G.TimeBlinkClock < 500 ? Pics.TimPictures[2] : Pics.TimPictures[4]);
   if (G.TimeBonusClock != 0) {
     const double t = G.TimeBonusClock;
-    if (t <= 1000) {
+    if (t <= ExtraTimeArrivesMs) {
       DrawMasked(Pics.ToolPictures[3], Pics.ToolMasks[3], 148 + Pixel(120 * t / 1000), 437, 0, frame);
     } else {
       const int fade = ClampByte(Pixel(std::trunc((t - 1000) * 255 / 1000)));
       DrawMasked(Pics.ToolPictures[3], Pics.ToolMasks[3], 268, 437, static_cast<uint8_t>(fade), frame);
-      if (!settled && G.TimeLeft < G.TimeLimit)
-        G.TimeLeft = std::min<double>(G.TimeLeft + G.FrameTimeAvg * 50 / 1000, G.TimeLimit);
+      // The tool was spent for this time: it still comes when the level is
+      // won meanwhile, but a time-out stands.
+      if (!timedOut && G.TimeLeft < G.TimeLimit)
+        G.TimeLeft = std::min<double>(G.TimeLeft + G.FrameTimeAvg * ExtraTimeSeconds / 1000, G.TimeLimit);
     }
-    G.TimeBonusClock = !(t < 2000) ? 0 : t + G.FrameTimeAvg;
+    G.TimeBonusClock = !(t < ExtraTimeEndMs) ? 0 : t + G.FrameTimeAvg;
   }
   if (G.TimeLeft < 30)
     G.TimeBlinkClock += G.FrameTimeAvg;

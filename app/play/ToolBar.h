@@ -22,3 +22,8 @@ constexpr ToolSlot ToolSlots[5] = {
 };
 constexpr int ExtraTimeSlot = 3;
 constexpr int FullCharge = 100;
+
+// Extra time: the stopwatch flies to the time bar for ExtraTimeArrivesMs,
+// then pours ExtraTimeSeconds into the clock until ExtraTimeEndMs.
+constexpr double ExtraTimeArrivesMs = 1000, ExtraTimeEndMs = 2000;
+constexpr int ExtraTimeSeconds = 50;

@@ -538,17 +538,22 @@ TEST_F(Input, AWaitingHintHoldsWhileTheGameIsPaused) {
 TEST_F(Input, TheClickAfterGoodJobAddsTheSecondsLeft) {
   struct Case {
     double timeLeft;
+    double bonusClock;  // extra time flying to the bar (0 none)
     int points;
   };
+  // Extra time on its way counts in full: the tool was spent for it. It adds
+  // 50 s over the second half of its two seconds, never beyond the limit.
   TZumbrelGameForm& f = Play(std::string(150, '1'));
-  for (const Case& k : {Case{12.6, 13}, Case{12.5, 12}, Case{13.5, 14}}) {
+  for (const Case& k : {Case{12.6, 0, 13}, Case{12.5, 0, 12}, Case{13.5, 0, 14}, Case{12.6, 400, 63},
+                        Case{12.6, 1500, 38}, Case{280, 400, 300}}) {
     f.GameTim.SetEnabled(true);
     f.HideTim.SetEnabled(false);
     f.G.Outcome = static_cast<LevelOutcome>(7);
     f.G.Score = 100;
     f.G.TimeLeft = k.timeLeft;
+    f.G.TimeBonusClock = k.bonusClock;
     ClickCell(4, 4, MouseButton::Right);
-    EXPECT_EQ(f.G.Score, 100 + k.points) << k.timeLeft;
+    EXPECT_EQ(f.G.Score, 100 + k.points) << k.timeLeft << " s left, extra time at " << k.bonusClock << " ms";
     EXPECT_EQ(f.G.Outcome, LevelOutcome::Won);
     EXPECT_TRUE(f.HideTim.Enabled());
     EXPECT_FALSE(f.GameTim.Enabled());

@@ -363,13 +363,15 @@ TEST_F(Tick, ExtraTimeFillsTheClockUpToTheLimit) {
     double timeLeft;
     uint16_t limit;
     double want;  // after the two seconds of the animation
+    bool cleared = false;
   } const cases[] = {
       {10, 300, 10 + 50.5 - 2.01},  // 101 ticks of 0.5 s in the second half, less 201 ticks of 10 ms
       {20, 60, 60 - 0.01},          // held at the limit, less the last tick
       {0.5, 300, 0.5 - 2.01},       // the time ran out meanwhile: its outcome stands
+      {10, 300, 10 + 50.5, true},   // won meanwhile: the clock stands, the time paid for still comes
   };
   for (const Case& c : cases) {
-    TZumbrelGameForm& f = Play(codes, c.limit);
+    TZumbrelGameForm& f = Play(c.cleared ? Codes('1') : codes, c.limit);
     Fill(f, OneMoveKind);
     f.G.TimeLeft = c.timeLeft;
     f.G.TimeBonusClock = 0.1;  // as the tool starts it
