@@ -4,7 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -79,4 +82,45 @@ class GameFixture : public ::testing::Test {
   platform::HeadlessBackend backend_;
   std::unique_ptr<TZumbrelGameForm> form_;
   std::vector<std::string> log_;
+};
+
+// A game folder that a test can make unwritable, as an installed game's
+// folder is. Permission bits do not stop root: as root the test then runs as
+// nobody while the folder is locked.
+class LockableFolderFixture : public GameFixture {
+ protected:
+  void TearDown() override {
+    Unlock();
+    GameFixture::TearDown();
+  }
+  void Lock() {
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::seteuid(65534), 0);
+      asNobody_ = true;
+    } else {
+      ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+    }
+    locked_ = true;
+    ASSERT_FALSE(FolderWritable(Dir())) << "the game folder can still be written";
+  }
+  void Unlock() {
+    if (!locked_) return;
+    locked_ = false;
+    if (asNobody_) {
+      ASSERT_EQ(::seteuid(0), 0);
+      asNobody_ = false;
+    } else {
+      ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    }
+  }
+  // The files of the folder that are not links to the game's data.
+  std::vector<std::string> OwnFiles() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (!e.is_symlink()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  bool locked_ = false, asNobody_ = false;
 };

@@ -113,10 +113,10 @@ TEST_F(DataFolder, AnInstalledGameFindsItsShareFolderByAPlainName) {
 // A game folder with the data, and beside it a home for the player. The
 // game folder can be locked: as root, whom permission bits do not stop, the
 // test then runs as nobody.
-class UserFolder : public GameFixture {
+class UserFolder : public LockableFolderFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
+    LockableFolderFixture::SetUp();
     home_ = dir_.string() + "-home";
     fs::remove_all(home_);
     fs::create_directories(home_);
@@ -127,39 +127,11 @@ class UserFolder : public GameFixture {
     Unlock();
     form_.reset();
     fs::remove_all(home_);
-    GameFixture::TearDown();
-  }
-  void Lock() {
-    if (::geteuid() == 0) {
-      ASSERT_EQ(::seteuid(65534), 0);
-      asNobody_ = true;
-    } else {
-      ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-    }
-    locked_ = true;
-    ASSERT_FALSE(FolderWritable(Dir())) << "the game folder can still be written";
-  }
-  void Unlock() {
-    if (!locked_) return;
-    locked_ = false;
-    if (asNobody_) {
-      ASSERT_EQ(::seteuid(0), 0);
-      asNobody_ = false;
-    } else {
-      ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-    }
-  }
-  // Files of the game folder that are not links to the data.
-  std::vector<std::string> OwnFiles() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (!e.is_symlink()) names.push_back(e.path().filename().string());
-    return names;
+    LockableFolderFixture::TearDown();
   }
 
   fs::path home_;
   EnvVar xdg_{"XDG_DATA_HOME"}, homeVar_{"HOME"};
-  bool locked_ = false, asNobody_ = false;
 };
 
 TEST_F(UserFolder, AWritableGameFolderKeepsThePlayers) {

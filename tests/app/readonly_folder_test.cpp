@@ -12,46 +12,8 @@
 
 namespace {
 
-class ReadOnlyFolder : public GameFixture {
+class ReadOnlyFolder : public LockableFolderFixture {
  protected:
-  void TearDown() override {
-    Unlock();
-    GameFixture::TearDown();
-  }
-
-  // Permission bits do not stop root: then the test runs as nobody while the
-  // folder is locked.
-  void Lock() {
-    if (::geteuid() == 0) {
-      ASSERT_EQ(::seteuid(65534), 0);
-      asNobody_ = true;
-    } else {
-      ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-    }
-    locked_ = true;
-    const int probe = ::open((dir_ / "probe").c_str(), O_CREAT | O_WRONLY, 0644);
-    if (probe >= 0) ::close(probe);
-    ASSERT_LT(probe, 0) << "the folder can still be written";
-  }
-  void Unlock() {
-    if (!locked_) return;
-    locked_ = false;
-    if (asNobody_) {
-      ASSERT_EQ(::seteuid(0), 0);
-      asNobody_ = false;
-    } else {
-      ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-    }
-  }
-
-  // The files of the folder that are not links to the game's data.
-  std::vector<std::string> OwnFiles() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (!e.is_symlink()) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   std::string CannotWrite(const std::string& name) const {
     return "Cannot open file \"" + Dir() + name + "\". Permission denied.";
   }
@@ -69,7 +31,6 @@ class ReadOnlyFolder : public GameFixture {
     RunWhile([&f] { return !f.GameTim.Enabled(); });
   }
 
-  bool locked_ = false, asNobody_ = false;
 };
 
 TEST_F(ReadOnlyFolder, AFirstStartAddsThePlayerPlaysAndReportsEachFileOnce) {
