@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
+
+// Kinds for a board at rest: along every line of the honeycomb the kind
+// steps by one, modulo 3, so three kinds make no line and no move anywhere.
+inline int NoLineKind(int c, int r) { return 1 + (2 * r + c % 2) % 3; }
+
+// The same with one move far from where the tests play, so that the game
+// tick never shuffles: swapping (12, 8) with (11, 8) completes (12, 6..8).
+inline int FarMoveKind(int c, int r) {
+  if ((c == 12 && (r == 6 || r == 7)) || (c == 11 && r == 8)) return 4;
+  return NoLineKind(c, r);
+}
 
 class GameFixture : public ::testing::Test {
  protected:
@@ -68,6 +80,15 @@ class GameFixture : public ::testing::Test {
     TZumbrelGameForm& f = Start();
     f.StartLevelOfPack(1, 0);
     return f;
+  }
+  // Every real cell of the board holds kind(c, r), lying still, neither
+  // marked nor selected.
+  void FillBoard(const std::function<int(int, int)>& kind) {
+    for (TBoardCell& cell : form_->G.Board) {
+      cell.Kind = cell.Code != 0 ? static_cast<uint8_t>(kind(cell.Col, cell.Row)) : 0;
+      cell.SwapProgress = cell.FallOffset = cell.FadeLevel = 0;
+      cell.Marked = cell.Selected = false;
+    }
   }
   void Run(uint32_t ms) { form_->Loop.RunUntil(backend_.TickCount() + ms); }
   void Click(int x, int y) {

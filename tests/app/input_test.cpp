@@ -14,16 +14,7 @@ namespace {
 using platform::MouseButton;
 using platform::Picture;
 
-// Three kinds without a line or a move anywhere: along every line of the
-// honeycomb the kind steps by one, modulo 3.
-int NoLineKind(int c, int r) { return 1 + (2 * r + c % 2) % 3; }
 
-// The same with one move far from where the tests play, so that the tick
-// never shuffles: swapping (12, 8) with (11, 8) completes (12, 6..8).
-int BaseKind(int c, int r) {
-  if ((c == 12 && (r == 6 || r == 7)) || (c == 11 && r == 8)) return 4;
-  return NoLineKind(c, r);
-}
 
 class Input : public GameFixture {
  protected:
@@ -36,16 +27,12 @@ class Input : public GameFixture {
 
   // A game on the first level of pack 1 with these codes, playing, the board
   // at rest with kind(c, r) in every real cell.
-  TZumbrelGameForm& Play(const std::string& codes, const std::function<int(int, int)>& kind = BaseKind,
+  TZumbrelGameForm& Play(const std::string& codes, const std::function<int(int, int)>& kind = FarMoveKind,
                          uint16_t seconds = 300) {
     TZumbrelGameForm& f = BeginLevel(LevelFileBytes(codes, LevelSpec{.Seconds = seconds}));
     for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
     EXPECT_TRUE(f.GameTim.Enabled());
-    for (TBoardCell& cell : f.G.Board) {
-      cell.Kind = cell.Code != 0 ? static_cast<uint8_t>(kind(cell.Col, cell.Row)) : 0;
-      cell.SwapProgress = cell.FallOffset = cell.FadeLevel = 0;
-      cell.Marked = cell.Selected = false;
-    }
+    FillBoard(kind);
     f.G.SelectedCell = NoCell;
     f.G.Score = f.G.ShownScore = 0;
     log_.clear();
@@ -81,7 +68,7 @@ TEST_F(Input, ASwapThatMakesALineStandsAndScores) {
   TZumbrelGameForm& f = Play(Codes(), [](int c, int r) {
     if (c == 4 && (r == 3 || r == 5 || r == 6)) return 4;
     if (c == 4 && r == 4) return 5;
-    return BaseKind(c, r);
+    return FarMoveKind(c, r);
   });
   ClickCell(4, 4);
   EXPECT_TRUE(At(4, 4).Selected);
@@ -106,7 +93,7 @@ TEST_F(Input, ASwapThatMakesALineStandsAndScores) {
 
 TEST_F(Input, ASwapWithoutALineCostsAPointAndTurnsBack) {
   TZumbrelGameForm& f = Play(Codes(), [](int c, int r) {
-    return c == 8 && r == 4 ? 4 : c == 8 && r == 5 ? 5 : BaseKind(c, r);
+    return c == 8 && r == 4 ? 4 : c == 8 && r == 5 ? 5 : FarMoveKind(c, r);
   });
   f.G.Score = f.G.ShownScore = 57;
   ClickCell(8, 4);
@@ -341,7 +328,7 @@ TEST_F(Input, FireTearsNetsAndTakesEveryPlainObjectOfTheKind) {
   SetCode(codes, 6, 7, '5');
   TZumbrelGameForm& f = Play(codes, [](int c, int r) {
     if ((c == 2 && r == 2) || (c == 6 && r == 7) || (c == 4 && r == 4) || (c == 9 && r == 3)) return 5;
-    return BaseKind(c, r);
+    return FarMoveKind(c, r);
   });
   f.G.FireCharge = 100;
   Click(230, BarY);
@@ -382,7 +369,7 @@ TEST_F(Input, TrashTearsOneNetLayerOrTakesAPlainObject) {
 }
 
 TEST_F(Input, ExtraTimeStartsAtOnceAndOnlyWhenFull) {
-  TZumbrelGameForm& f = Play(Codes(), BaseKind, 60);
+  TZumbrelGameForm& f = Play(Codes(), FarMoveKind, 60);
   f.G.TimeCharge = 100;
   f.G.TimeLeft = 40;
   Click(160, BarY);

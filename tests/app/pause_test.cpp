@@ -15,18 +15,8 @@ namespace {
 using platform::MouseButton;
 using platform::Picture;
 
-constexpr int KeySpace = 32, KeyEscape = 27, KeyP = 80;
 
-// Three kinds without a line or a move: along every line of the honeycomb
-// the kind steps by one, modulo 3.
-int NoLineKind(int c, int r) { return 1 + (2 * r + c % 2) % 3; }
 
-// The same with one move far from everything else, so the tick never
-// shuffles: swapping (12, 8) with (11, 8) completes (12, 6..8).
-int BaseKind(int c, int r) {
-  if ((c == 12 && (r == 6 || r == 7)) || (c == 11 && r == 8)) return 4;
-  return NoLineKind(c, r);
-}
 
 class Pause : public GameFixture {
  protected:
@@ -43,26 +33,19 @@ class Pause : public GameFixture {
     TZumbrelGameForm& f = Begin(seconds);
     for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
     EXPECT_TRUE(f.GameTim.Enabled());
-    Fill(BaseKind);
+    FillBoard(FarMoveKind);
     f.G.Score = f.G.ShownScore = 0;
     log_.clear();
     return f;
-  }
-  void Fill(const std::function<int(int, int)>& kind) {
-    for (TBoardCell& cell : form_->G.Board) {
-      cell.Kind = cell.Code != 0 ? static_cast<uint8_t>(kind(cell.Col, cell.Row)) : 0;
-      cell.SwapProgress = cell.FallOffset = cell.FadeLevel = 0;
-      cell.Marked = cell.Selected = false;
-    }
   }
 
   enum class Way { Button, Space, Escape, P };
   void PauseBy(Way way) {
     switch (way) {
       case Way::Button: Click(572, 36); break;  // the Menu button
-      case Way::Space: Key(KeySpace); break;
-      case Way::Escape: Key(KeyEscape); break;
-      case Way::P: Key(KeyP); break;
+      case Way::Space: Key(platform::vk::Space); break;
+      case Way::Escape: Key(platform::vk::Escape); break;
+      case Way::P: Key(platform::vk::P); break;
     }
   }
   void Key(int code) { form_->Form.KeyDown(code); }
@@ -115,12 +98,12 @@ TEST_F(Pause, TheButtonAndEachKeyPauseARunningGame) {
 }
 
 TEST_F(Pause, WithTheMenuOpenSpaceDoesNothingAndEscOrPResume) {
-  for (int key : {KeyEscape, KeyP}) {
+  for (int key : {platform::vk::Escape, platform::vk::P}) {
     SCOPED_TRACE(key);
     TZumbrelGameForm& f = Play();
-    Key(KeySpace);
+    Key(platform::vk::Space);
     RunUntilOpen();
-    Key(KeySpace);
+    Key(platform::vk::Space);
     EXPECT_EQ(f.G.DialogMove, 0);
     EXPECT_TRUE(MenuButtonsShown());
     f.G.Pause = PauseChoice::Leave;  // as "Exit" would leave it
@@ -138,18 +121,18 @@ TEST_F(Pause, WithTheMenuOpenSpaceDoesNothingAndEscOrPResume) {
 
 TEST_F(Pause, EscWhileTheMenuSlidesInReversesItAtOnce) {
   TZumbrelGameForm& f = Play();
-  Key(KeyEscape);
+  Key(platform::vk::Escape);
   Run(300);
   ASSERT_GT(f.G.DialogPos, 0);
   ASSERT_LT(f.G.DialogPos, 5000);
-  Key(KeyEscape);
+  Key(platform::vk::Escape);
   EXPECT_EQ(f.G.DialogMove, -1);
   RunUntilClosed();
   EXPECT_TRUE(f.GameTim.Enabled());
   EXPECT_FALSE(f.ResumeBtn.Visible) << "the menu never stood open";
   // Two presses before the menu has moved at all still make a pause and a resume.
-  Key(KeyP);
-  Key(KeyP);
+  Key(platform::vk::P);
+  Key(platform::vk::P);
   RunUntilClosed();
   EXPECT_TRUE(f.GameTim.Enabled());
 }
@@ -158,7 +141,7 @@ TEST_F(Pause, AfterResumeClockAndScoreGoOnFromWhereTheyStood) {
   TZumbrelGameForm& f = Play(100);
   f.G.Score = 40;
   Run(500);
-  Key(KeySpace);
+  Key(platform::vk::Space);
   const double left = f.G.TimeLeft;
   RunUntilOpen();
   Run(5000);
@@ -180,7 +163,7 @@ TEST_F(Pause, ExitAndSaveAndExitLeaveThroughTheLevelEnd) {
   for (bool save : {false, true}) {
     SCOPED_TRACE(save);
     TZumbrelGameForm& f = Play();
-    Key(KeyEscape);
+    Key(platform::vk::Escape);
     RunUntilOpen();
     const std::string saved = f.SavedGameFileName();
     std::filesystem::remove(saved);
@@ -200,11 +183,11 @@ TEST_F(Pause, EscWhileSlidingOutAfterExitResumesInstead) {
   for (bool save : {false, true}) {
     SCOPED_TRACE(save);
     TZumbrelGameForm& f = Play();
-    Key(KeySpace);
+    Key(platform::vk::Space);
     RunUntilOpen();
     Click(320, save ? 174 : 246);
     Run(300);
-    Key(KeyEscape);
+    Key(platform::vk::Escape);
     EXPECT_EQ(f.G.Pause, PauseChoice::Resume);
     RunUntilClosed();
     EXPECT_TRUE(f.GameTim.Enabled());
@@ -215,7 +198,7 @@ TEST_F(Pause, EscWhileSlidingOutAfterExitResumesInstead) {
 
 TEST_F(Pause, ASaveThatFailsKeepsTheMenuOpen) {
   TZumbrelGameForm& f = Play();
-  Key(KeySpace);
+  Key(platform::vk::Space);
   RunUntilOpen();
   // A folder where the save should go: the file cannot be written.
   std::filesystem::create_directory(f.SavedGameFileName());
@@ -239,19 +222,19 @@ TEST_F(Pause, ThePausedBoardShowsCellsButNoObjects) {
   // Column 0 stays clear of the dialog panel.
   const TBoardCell& cell = f.G.Board[CellIndex(0, 4)];
   const auto playing = Region(f.Form.Image(), cell.PosX, cell.PosY, 42, 36);
-  Key(KeySpace);
+  Key(platform::vk::Space);
   RunUntilOpen();
   const auto paused = Region(f.Form.Image(), cell.PosX, cell.PosY, 42, 36);
   EXPECT_NE(paused, playing) << "the object is no longer drawn";
-  Fill([](int, int) { return 5; });
+  FillBoard([](int, int) { return 5; });
   f.G.Board[CellIndex(0, 4)].Selected = true;
   Run(20);
   EXPECT_EQ(Region(f.Form.Image(), cell.PosX, cell.PosY, 42, 36), paused)
       << "neither the objects nor the selection show";
   // Back in play the object is drawn again.
-  Fill(BaseKind);
+  FillBoard(FarMoveKind);
   f.G.Board[CellIndex(0, 4)].Selected = false;
-  Key(KeyEscape);
+  Key(platform::vk::Escape);
   RunUntilClosed();
   Run(20);
   EXPECT_EQ(Region(f.Form.Image(), cell.PosX, cell.PosY, 42, 36), playing);
@@ -259,7 +242,7 @@ TEST_F(Pause, ThePausedBoardShowsCellsButNoObjects) {
 
 TEST_F(Pause, WhilePausedTheBoardAndTheHintDoNothing) {
   TZumbrelGameForm& f = Play();
-  Key(KeySpace);
+  Key(platform::vk::Space);
   RunUntilOpen();
   const TBoardCell& cell = f.G.Board[CellIndex(0, 4)];
   Click(cell.PosX + 21, cell.PosY + 18);
@@ -286,7 +269,7 @@ TEST_F(Pause, NoPauseDuringALevelStartOrAShuffle) {
     EXPECT_TRUE(f.StartGameTim.Enabled());
 
     for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
-    Fill(NoLineKind);  // no move left: the next tick hands over to the shuffle
+    FillBoard(NoLineKind);  // no move left: the next tick hands over to the shuffle
     Run(10);
     ASSERT_TRUE(f.ShuffleTim.Enabled());
     pause();
@@ -328,10 +311,10 @@ TEST_F(Pause, FocusLossDuringATransitionOrShufflePausesOnceItHasEnded) {
   }
   Run(100);
   EXPECT_TRUE(Paused()) << "at the first tick after the level start";
-  Key(KeyEscape);
+  Key(platform::vk::Escape);
   RunUntilClosed();
 
-  Fill(NoLineKind);
+  FillBoard(NoLineKind);
   Run(10);
   ASSERT_TRUE(f.ShuffleTim.Enabled());
   f.Form.FocusLost();
@@ -363,8 +346,8 @@ TEST_F(Pause, FocusLossDoesNothingOnceTheGameHasEnded) {
 TEST_F(Pause, APauseByThePlayerTakesThePlaceOfAWaitingFocusLossPause) {
   TZumbrelGameForm& f = Play();
   f.Form.FocusLost();
-  Key(KeySpace);
-  Key(KeyEscape);
+  Key(platform::vk::Space);
+  Key(platform::vk::Escape);
   RunUntilClosed();
   Run(500);
   EXPECT_TRUE(f.GameTim.Enabled()) << "the game is not paused a second time";
@@ -397,8 +380,8 @@ TEST_F(Pause, TheButtonAndKeysStopTheAlarmAFocusLossLetsItFinish) {
 
 TEST_F(Pause, AfterTimeOutAnyKeyOrAPressOnMenuOrHintIsTheEndingClick) {
   const std::function<void()> presses[] = {
-      [&] { Key(KeySpace); },
-      [&] { Key(KeyEscape); },
+      [&] { Key(platform::vk::Space); },
+      [&] { Key(platform::vk::Escape); },
       [&] { Key(65); },
       [&] { Click(572, 36); },   // Menu
       [&] { Click(572, 212); },  // Hint
@@ -425,12 +408,12 @@ TEST_F(Pause, AGamePausedAfterTimeOutIsResumedByEscThenEndedByAKey) {
   f.Form.FocusLost();
   Run(110);
   ASSERT_TRUE(Paused());
-  Key(KeyEscape);
+  Key(platform::vk::Escape);
   EXPECT_EQ(f.G.DialogMove, -1);
   EXPECT_FALSE(f.HideTim.Enabled());
   RunUntilClosed();
   ASSERT_TRUE(f.GameTim.Enabled());
-  Key(KeyEscape);
+  Key(platform::vk::Escape);
   EXPECT_TRUE(f.HideTim.Enabled());
   EXPECT_FALSE(Paused());
 }

@@ -15,9 +15,6 @@ namespace {
 
 using platform::Picture;
 
-// Three kinds without a line or a move anywhere: along every line of the
-// honeycomb the kind steps by one, modulo 3.
-int NoLineKind(int c, int r) { return 1 + (2 * r + c % 2) % 3; }
 
 class SavedGames : public GameFixture {
  protected:
@@ -31,11 +28,7 @@ class SavedGames : public GameFixture {
   TZumbrelGameForm& Play() {
     TZumbrelGameForm& f = BeginLevel(LevelFileBytes(std::string(150, '2'), LevelSpec{.Themes = 0x0F, .Kinds = 3}), "ANNA");
     RunWhile([&f] { return !f.GameTim.Enabled(); });
-    for (TBoardCell& cell : f.G.Board) {
-      cell.Kind = static_cast<uint8_t>(NoLineKind(cell.Col, cell.Row));
-      cell.SwapProgress = cell.FallOffset = cell.FadeLevel = 0;
-      cell.Marked = cell.Selected = 0;
-    }
+    FillBoard(NoLineKind);
     return f;
   }
 

@@ -13,9 +13,6 @@ namespace {
 
 using platform::Picture;
 
-// Three kinds that make no line anywhere (along every line of the honeycomb
-// the kind steps by one, modulo 3) and, on their own, no move either.
-int NoLineKind(int c, int r) { return 1 + (2 * r + c % 2) % 3; }
 
 // The same with one move: swapping (6, 4) with its lower-left neighbour
 // (5, 4) completes the column (6, 2), (6, 3), (6, 4).
@@ -42,13 +39,6 @@ class Tick : public GameFixture {
   }
 
   // Every real cell holds kind(c, r) at rest.
-  static void Fill(TZumbrelGameForm& f, const std::function<int(int, int)>& kind) {
-    for (TBoardCell& cell : f.G.Board) {
-      cell.Kind = cell.Code != 0 ? static_cast<uint8_t>(kind(cell.Col, cell.Row)) : 0;
-      cell.SwapProgress = cell.FallOffset = cell.FadeLevel = 0;
-      cell.Marked = false;
-    }
-  }
 
   static TBoardCell& At(TZumbrelGameForm& f, int c, int r) { return f.G.Board[CellIndex(c, r)]; }
 
@@ -98,7 +88,7 @@ TEST_F(Tick, AFadeTakesAQuarterSecondAndEmptiesTheCell) {
   SetCode(codes, 0, 2, '0');
   SetCode(codes, 14, 9, '3');  // keeps the level from being cleared
   TZumbrelGameForm& f = Play(codes);
-  Fill(f, OneMoveKind);
+  FillBoard(OneMoveKind);
   TBoardCell& cell = At(f, 0, 3);
   Run(10);
   const Picture before = f.Form.Image();
@@ -123,7 +113,7 @@ TEST_F(Tick, ACascadeScoresAgainWhenTheFallMakesALine) {
   TZumbrelGameForm& f = Play(codes);
   // The column (2, 7..9) clears at once; then (2, 6) comes down to (2, 9)
   // and completes the falling diagonal (0, 8), (1, 8), (2, 9).
-  Fill(f, [](int c, int r) {
+  FillBoard([](int c, int r) {
     if (c == 2 && r >= 7) return 4;
     if ((c == 0 && r == 8) || (c == 1 && r == 8) || (c == 2 && r == 6)) return 5;
     return OneMoveKind(c, r);
@@ -143,7 +133,7 @@ TEST_F(Tick, ACascadeScoresAgainWhenTheFallMakesALine) {
 
 TEST_F(Tick, AClearedLevelSaysGoodJobAndStopsTheClock) {
   TZumbrelGameForm& f = Play(Codes('1'), 100);
-  Fill(f, OneMoveKind);
+  FillBoard(OneMoveKind);
   f.G.ToolMode = 2;
   f.G.TimeLeft = 20;
   Run(10);
@@ -163,7 +153,7 @@ TEST_F(Tick, TimeOutWaitsForAClick) {
   std::string codes = Codes('1');
   SetCode(codes, 7, 7, '2');
   TZumbrelGameForm& f = Play(codes, 60);
-  Fill(f, OneMoveKind);
+  FillBoard(OneMoveKind);
   f.G.ToolMode = 3;
   f.G.TimeLeft = 0.05;
   Run(100);
@@ -180,7 +170,7 @@ TEST_F(Tick, TheAlarmSoundsBelowThirtySecondsUntilTheLevelIsWon) {
   std::string codes = Codes('1');
   SetCode(codes, 7, 7, '2');
   TZumbrelGameForm& f = Play(codes, 100);
-  Fill(f, OneMoveKind);
+  FillBoard(OneMoveKind);
   f.G.TimeLeft = 30.05;
   Run(30);
   EXPECT_FALSE(f.AlarmSound->IsSounding()) << "30 s and above: quiet";
@@ -197,7 +187,7 @@ TEST_F(Tick, BelowThirtySecondsTheBarBlinks) {
   std::string codes = Codes('1');
   SetCode(codes, 7, 7, '2');
   TZumbrelGameForm& f = Play(codes, 40);
-  Fill(f, OneMoveKind);
+  FillBoard(OneMoveKind);
   f.G.TimeLeft = 35;
   Run(200);
   EXPECT_EQ(f.G.TimeBlinkClock, 0) << "no blinking above 30 s";
@@ -242,7 +232,7 @@ TEST_F(Tick, TheBeeWarnsOfTheTime) {
   std::string codes = Codes('1');
   SetCode(codes, 7, 7, '2');
   TZumbrelGameForm& f = Play(codes, 100);
-  Fill(f, OneMoveKind);
+  FillBoard(OneMoveKind);
   struct Case {
     double timeLeft;
     std::string line1, line2;  // the caption before the tick
@@ -280,7 +270,7 @@ TEST_F(Tick, ABoardWithoutAMoveGoesToTheShuffle) {
     SetCode(codes, 7, 4, '1');
     SetCode(codes, 7, 5, second);
     TZumbrelGameForm& f = Play(codes);
-    Fill(f, NoLineKind);
+    FillBoard(NoLineKind);
     // A falling object keeps the board busy: no search yet.
     At(f, 7, 5).FallOffset = 5;
     f.GameTimTimer();
@@ -349,7 +339,7 @@ TEST_F(Tick, TheClockRunsInRealTime) {
   std::string codes = Codes('1');
   SetCode(codes, 7, 7, '2');
   TZumbrelGameForm& f = Play(codes, 300);
-  Fill(f, OneMoveKind);
+  FillBoard(OneMoveKind);
   const double start = f.G.TimeLeft;
   Run(5000);
   EXPECT_NEAR(start - f.G.TimeLeft, 5.0, 0.011);
@@ -372,7 +362,7 @@ TEST_F(Tick, ExtraTimeFillsTheClockUpToTheLimit) {
   };
   for (const Case& c : cases) {
     TZumbrelGameForm& f = Play(c.cleared ? Codes('1') : codes, c.limit);
-    Fill(f, OneMoveKind);
+    FillBoard(OneMoveKind);
     f.G.TimeLeft = c.timeLeft;
     f.G.TimeBonusClock = 0.1;  // as the tool starts it
     Run(2010);
@@ -385,7 +375,7 @@ TEST_F(Tick, ThePointerLightsWhatAClickWouldHit) {
   std::string codes = Codes('1');
   SetCode(codes, 7, 7, '2');
   TZumbrelGameForm& f = Play(codes);
-  Fill(f, OneMoveKind);
+  FillBoard(OneMoveKind);
   const int hover = CellIndex(8, 4);
   auto frame = [&](int hoverCell, uint8_t tool) {
     f.G.HoverCell = hoverCell;
@@ -419,7 +409,7 @@ TEST_F(Tick, DamagedCellStateDoesNotBreakTheTick) {
   std::string codes = Codes('1');
   SetCode(codes, 7, 7, '2');
   TZumbrelGameForm& f = Play(codes);
-  Fill(f, OneMoveKind);
+  FillBoard(OneMoveKind);
   At(f, 3, 3).FadeLevel = std::nan("");
   At(f, 4, 4).FallOffset = 1e300;
   At(f, 5, 5).Kind = 200;
