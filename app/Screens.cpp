@@ -57,11 +57,17 @@ void TZumbrelGameForm::SwitchScreen(Screen screen) {
   const ScreenRow& row = ScreenTable[static_cast<int>(screen)];
   for (const ScreenRow& other : ScreenTable)
     if (&other != &row) (this->*other.Timer).SetEnabled(false);
+  // Every screen starts still: no dialog, transition or shuffle under way
+  // (a dialog's entry slides it in afterwards).
+  G.DialogPos = 0;
+  G.DialogMove = 0;
+  G.TransitionPos = 0;
+  G.ShufflePos = 0;
   if (!row.InLevel) {
     // Nothing of a level goes on behind a menu.
     ScoreTim.SetEnabled(false);
     HintTim.SetEnabled(false);
-    G.TransitionPos = 0;
+    G.ToolMode = 0;
   }
   // A dialog's own controls come once it stands open.
   for (platform::Control* c : ControlsOf(AllControlGroups)) c->Visible = false;
@@ -79,10 +85,10 @@ void TZumbrelGameForm::SwitchScreen(Screen screen) {
 void TZumbrelGameForm::ShowMainMenu() { SwitchScreen(Screen::MainMenu); }
 
 void TZumbrelGameForm::OpenPlayersDialog() {
-  G.DialogMove = +1;
   SetCaption("Who are", "you?", 1000);
   PlayerNameE.Text = "NEW PLAYER";
   SwitchScreen(Screen::PlayersDialog);
+  G.DialogMove = +1;
 }
 
 void TZumbrelGameForm::ShowHelp() { SwitchScreen(Screen::Help); }
@@ -93,8 +99,8 @@ void TZumbrelGameForm::ShowPackScreen(bool announce) {
 }
 
 void TZumbrelGameForm::OpenContinueDialog() {
-  G.DialogMove = +1;
   SwitchScreen(Screen::ContinueDialog);
+  G.DialogMove = +1;
 }
 
 void TZumbrelGameForm::StartLevelOfPack(uint16_t pack, uint8_t index) {

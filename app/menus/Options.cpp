@@ -40,8 +40,8 @@ void TZumbrelGameForm::OpenOptions() {
   // A drag that never saw its button released must not go on in this opening.
   G.KnobGrab.reset();
   Fulls2.Visible = G.FullScreen;
-  G.DialogMove = +1;
   SwitchScreen(Screen::Options);
+  G.DialogMove = +1;
 }
 
 void TZumbrelGameForm::ClsBtnClick() {
