@@ -32,9 +32,9 @@ struct GameState : PlayState {
   double CreditsX = 500.0;
   bool PlayerLinkHot = false;
   uint16_t HoverPack = 0;
-  int HoverCell = NoCell;   // the cell under the pointer
-  bool DragMoved = false;   // the pointer moved since the last button press
-  uint8_t ToolMode = 0;     // the armed tool: 0 none, 1 trash, 2 bomb, 3 fire
+  int HoverCell = NoCell;  // the cell under the pointer
+  bool DragMoved = false;  // the pointer moved since the last button press
+  uint8_t ToolMode = 0;    // the armed tool: 0 none, 1 trash, 2 bomb, 3 fire
   double TimeBlinkClock = 0;
   double TimeBonusClock = 0;  // extra time flying to the time bar
   bool ModeSwitched = false;  // the window is shown full screen now

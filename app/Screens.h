@@ -12,8 +12,17 @@ class Timer;
 }
 
 enum class Screen : uint8_t {
-  MainMenu, PlayersDialog, Options, Help, Packs, ContinueDialog,  // the menus
-  LevelStart, Play, Shuffle, Pause, LevelEnd,                     // a level
+  MainMenu,
+  PlayersDialog,
+  Options,
+  Help,
+  Packs,
+  ContinueDialog,  // the menus
+  LevelStart,
+  Play,
+  Shuffle,
+  Pause,
+  LevelEnd,  // a level
 };
 
 // Controls that stand together.

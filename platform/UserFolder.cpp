@@ -122,8 +122,8 @@ size_t NameMax(const std::string& folder) {
 
 std::optional<std::string> FileWriter::Read(const std::string& path) {
   try {
-    const bool exists = Folder.empty() ? ::access(path.c_str(), F_OK) == 0 || errno != ENOENT
-                                       : CheckUserFile(Folder, path);
+    const bool exists =
+        Folder.empty() ? ::access(path.c_str(), F_OK) == 0 || errno != ENOENT : CheckUserFile(Folder, path);
     if (!exists) {
       unreadable_.erase(path);
       return std::nullopt;

@@ -41,7 +41,7 @@ void TZumbrelGameForm::HideTimTimer() {
   Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
 
   DrawCellsAndNets(frame, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(pos * 255 / TransitionEnd)))));
-  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(65 - pos * 65 / TransitionEnd)), 0,
+  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(ToolBarRise - pos * ToolBarRise / TransitionEnd)), 0,
              frame);
   // The bar drains from the share of time that was left; after a time-out
   // it stays empty. A damaged clock (a saved game can hold any number) is
@@ -49,7 +49,7 @@ void TZumbrelGameForm::HideTimTimer() {
   int length = 0;
   if (G.TimeLimit > 0) {
     const double share = (TransitionEnd - pos) * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd);
-    length = static_cast<int>(std::nearbyint(std::clamp(share, -1.0, 1000.0)));
+    length = RoundEven(std::clamp(share, -1.0, 1000.0));
   }
   DrawTimeBar(frame, length, Pics.TimPictures[2]);
   DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, frame);

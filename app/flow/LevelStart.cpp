@@ -17,13 +17,13 @@ void TZumbrelGameForm::StartGameTimTimer() {
   Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
 
   DrawCellsAndNets(frame, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(255 - pos * 255 / TransitionEnd)))));
-  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(pos * 65 / TransitionEnd)), 0,
+  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(pos * ToolBarRise / TransitionEnd)), 0,
              frame);
   // The bar fills from empty to the share of the time the level starts with.
   const int length =
       G.TimeLimit == 0
           ? 0
-          : static_cast<int>(std::nearbyint(pos * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd)));
+          : RoundEven(pos * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd));
   DrawTimeBar(frame, length, Pics.TimPictures[2]);
   DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, frame);
   SetCaption("Level " + std::to_string(G.LevelIndex + 1), "Go", 1000);

@@ -152,7 +152,7 @@ void TZumbrelGameForm::CancelBtnClick(platform::Button& sender) {
 void TZumbrelGameForm::ContinueTimTimer() {
   DialogTick(ContinueTim, DialogSpec{&Pics.ContinueMenu, 264, 259, false, true, nullptr, nullptr,
                                      [this] {
-                                       ContBtn.Top = static_cast<int>(std::nearbyint(5000.0 / 15 - 259));
+                                       ContBtn.Top = RoundEven(5000.0 / 15 - 259);
                                        NewBtn.Top = ContBtn.Top + 72;
                                        CancelBtn.Top = NewBtn.Top + 72;
                                        ContBtn.Visible = NewBtn.Visible = CancelBtn.Visible = true;

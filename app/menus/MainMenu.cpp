@@ -2,6 +2,7 @@
 // scrolling credits line and the four main buttons.
 #include <cmath>
 
+#include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 
 namespace {
@@ -39,7 +40,7 @@ void TZumbrelGameForm::MainMenuTimTimer() {
   c.TextOut(GreetingLeft, 350, Greeting());
   c.font.Size = 12;
   c.TextOut(24, 370, "If this is not you click here.");
-  c.TextOut(static_cast<int>(std::nearbyint(G.CreditsX)), 455, Credits);
+  c.TextOut(RoundEven(G.CreditsX), 455, Credits);
   G.CreditsX -= G.FrameTimeAvg / 10;
   if (G.CreditsX <= -2000.0) G.CreditsX = 650.0;
 

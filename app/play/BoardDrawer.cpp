@@ -114,8 +114,8 @@ void TZumbrelGameForm::DrawCellsAndNets(Picture& frame, uint8_t fade, const std:
     const TBoardCell& cell = G.Board[i];
     if (cell.Code == 0) continue;
     DrawMasked(FloorPicture(Pics, cell.Code), Pics.CellM, cell.PosX, cell.PosY, fade, frame);
-    if (objectFade)
-      DrawObject(Pics, frame, cell.Kind, cell.PosX + ObjectDX, cell.PosY + ObjectDY, objectFade(i));
-    if (const Picture* net = NetPicture(Pics, cell.Code)) DrawMasked(*net, Pics.LockM, cell.PosX, cell.PosY, fade, frame);
+    if (objectFade) DrawObject(Pics, frame, cell.Kind, cell.PosX + ObjectDX, cell.PosY + ObjectDY, objectFade(i));
+    if (const Picture* net = NetPicture(Pics, cell.Code))
+      DrawMasked(*net, Pics.LockM, cell.PosX, cell.PosY, fade, frame);
   }
 }

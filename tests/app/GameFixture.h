@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/ZumbrelGameForm.h"
-#include "tests/LevelFileBuilder.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/LevelFileBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -35,15 +35,13 @@ inline int FarMoveKind(int c, int r) {
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zumbrel-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("zumbrel-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     for (const auto& e : fs::directory_iterator(ZB_GAME_DIR)) {
       const std::string name = e.path().filename().string();
-      if (!e.is_regular_file() || name.starts_with("zumbrel") || name == "Players.dat" ||
-          name.ends_with("Profile.dat"))
+      if (!e.is_regular_file() || name.starts_with("zumbrel") || name == "Players.dat" || name.ends_with("Profile.dat"))
         continue;
       fs::create_symlink(e.path(), dir_ / name);
     }
@@ -95,9 +93,7 @@ class GameFixture : public ::testing::Test {
     form_->Form.MouseDown(platform::MouseButton::Left, x, y);
     form_->Form.MouseUp(platform::MouseButton::Left, x, y);
   }
-  bool Logged(const std::string& line) const {
-    return std::find(log_.begin(), log_.end(), line) != log_.end();
-  }
+  bool Logged(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
 
   fs::path dir_;
   platform::HeadlessBackend backend_;

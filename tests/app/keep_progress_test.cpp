@@ -77,7 +77,7 @@ class KeepProgress : public GameFixture {
   }
   // From the main menu into pack 1, until its level has started.
   void IntoPackOne(TZumbrelGameForm& f) {
-    Click(104, 60);  // Start Game
+    Click(104, 60);   // Start Game
     Click(105, 105);  // pack 1
     RunUntil([&f] { return f.GameTim.Enabled(); });
   }
@@ -149,8 +149,8 @@ TEST_F(KeepProgress, ClosingTheWindowKeepsWhatTheLevelWasWorth) {
   struct Case {
     const char* name;
     Where where;
-    bool saved;           // a saved game of pack 1 is left for the continue dialog
-    int lives;            // in the profile afterwards
+    bool saved;          // a saved game of pack 1 is left for the continue dialog
+    int lives;           // in the profile afterwards
     uint16_t completed;  // packs completed in the profile afterwards
   } cases[] = {
       {"main menu", Where::MainMenu, false, 3, 0},
@@ -382,7 +382,7 @@ TEST_F(KeepProgress, AFailedProfileIsWrittenAtTheNextWritePointAndSaidAgainOnlyW
   choose(1);
   ASSERT_EQ(f.G.PlayerName, "BOB");
   ASSERT_EQ(backend_.Errors(), std::vector<std::string>{CannotOpen("ANNAProfile.dat", "File too large.") + "\n" +
-                                                         CannotOpen("Players.dat", "File too large.")});
+                                                        CannotOpen("Players.dat", "File too large.")});
   EXPECT_EQ(ProfileOnDisk("ANNA").Score, 300);
 
   // Room again: the next write point (an option changed) writes them too.

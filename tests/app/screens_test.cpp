@@ -1,11 +1,12 @@
 // The screens' entries: each starts its screen from any screen, with exactly
 // its timer, the controls the screen table gives it and its music.
+#include "app/Screens.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "GameFixture.h"
-#include "app/Screens.h"
 
 namespace {
 
