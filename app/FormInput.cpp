@@ -12,6 +12,9 @@ void TZumbrelGameForm::FormMouseDown(MouseButton b, int x, int y) {
 
 void TZumbrelGameForm::FormMouseMove(int x, int y) {
   G.DragMoved = true;
+  // The mouse takes over: the keyboard's cursor and focus go.
+  G.KeyCursor = NoCell;
+  G.FocusIndex = -1;
   G.HoverPack = 0;
   G.PlayerLinkHot = false;
   G.HoverCell = CellAt(G.Board, x, y);

@@ -35,6 +35,8 @@ struct GameState : PlayState {
   int HoverCell = NoCell;  // the cell under the pointer
   bool DragMoved = false;  // the pointer moved since the last button press
   uint8_t ToolMode = 0;    // the armed tool: 0 none, 1 trash, 2 bomb, 3 fire
+  int KeyCursor = NoCell;  // the keyboard's cell on the board; NoCell while hidden
+  int FocusIndex = -1;     // the keyboard's item among the screen's FocusItems; -1 none
   double TimeBlinkClock = 0;
   double TimeBonusClock = 0;  // extra time flying to the time bar
   bool ModeSwitched = false;  // the window is shown full screen now

@@ -36,7 +36,10 @@ Picture& TZumbrelGameForm::BeginFrame(const Picture& base) {
 }
 
 void TZumbrelGameForm::EndFrame() {
-  if (DrawFrames) Form.Present(frame_);
+  if (DrawFrames) {
+    DrawFocus(frame_);
+    Form.Present(frame_);
+  }
   canvas_.reset();
   // The frame stands for the time since the previous frame began, which is
   // what the timer's cadence really gives; a tick's own drawing time alone

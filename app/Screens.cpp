@@ -63,6 +63,8 @@ void TZumbrelGameForm::SwitchScreen(Screen screen) {
   G.DialogMove = 0;
   G.TransitionPos = 0;
   G.ShufflePos = 0;
+  G.FocusIndex = -1;
+  G.KeyCursor = NoCell;
   if (!row.InLevel) {
     // Nothing of a level goes on behind a menu.
     ScoreTim.SetEnabled(false);

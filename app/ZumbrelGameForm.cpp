@@ -109,6 +109,7 @@ void TZumbrelGameForm::CreateControls() {
   // Enter in the name field adds the player, as the button does.
   PlayerNameE.OnKeyDown = [this](int key) {
     if (key == platform::vk::Return) AddBtnClick();
+    if (key == platform::vk::F11) ToggleFullScreen();
   };
   Form.AddControl(PlayerNameE);
 
@@ -137,7 +138,7 @@ void TZumbrelGameForm::CreateControls() {
   Form.OnMouseDown = [this](MouseButton b, int x, int y) { FormMouseDown(b, x, y); };
   Form.OnMouseMove = [this](MouseButton, int x, int y) { FormMouseMove(x, y); };
   Form.OnMouseUp = [this](MouseButton b, int x, int y) { FormMouseUp(b, x, y); };
-  Form.OnKeyDown = [this](int key) { MenuBtnKeyDown(key); };
+  Form.OnKeyDown = [this](int key) { FormKeyDown(key); };
   Form.OnDeactivate = [this] { ApplicationEventsDeactivate(); };
   Form.OnClose = [this] { FormClose(); };
   Form.OnDisplayLost = [this] { FormDisplayLost(); };

@@ -134,6 +134,27 @@ class TZumbrelGameForm {
   // The controls of the given groups (ControlGroup bits).
   std::vector<platform::Control*> ControlsOf(unsigned groups);
 
+  // --- keyboard and pad (app/KeyboardInput.cpp) ---
+  // Every key that reaches the form: full screen on any screen, the
+  // design's keys (MenuBtnKeyDown) where they act, the board's cursor in
+  // play, and the focus of the menus' controls elsewhere.
+  void FormKeyDown(int key);
+  struct FocusItem {
+    int X, Y, W, H;                         // where the focus ring goes round
+    platform::Button* Btn = nullptr;        // a push button: Enter clicks it
+    std::function<void()> Activate;         // otherwise what Enter does
+    std::function<void(int step)> Adjust;   // Left/Right change it (the volume)
+  };
+  // What the keyboard can reach on the current screen, in Tab order.
+  std::vector<FocusItem> FocusItems();
+  void ToggleFullScreen();
+  // The keyboard's cursor on the board and the focus ring of the menus'
+  // items that are not push buttons (a button paints its own).
+  void DrawKeyCursor(platform::Picture& frame);
+  void DrawFocus(platform::Picture& frame);
+  // The pack screen's icons as focus items (app/flow/Packs.cpp).
+  void AddPackFocusItems(std::vector<FocusItem>& items);
+
   // --- handlers ---
   void MainMenuTimTimer();
   void PlayersTimTimer();
@@ -307,6 +328,7 @@ class TZumbrelGameForm {
   // The time bar's fill mask, blackened afresh by every DrawTimeBar; kept so
   // that a tick allocates nothing for it.
   platform::Picture timeBarMask_;
+  platform::Button* focusedButton_ = nullptr;  // shows the keyboard's focus
   // The greeting as last cut to fit, and the name it was cut from.
   std::string greeting_, greetingName_;
 };

@@ -282,9 +282,20 @@ void Button::Paint(Picture& image) const {
     state = ButtonState::Disabled;
   else if (pressed_)
     state = ButtonState::Pressed;
-  else if (hot_)
+  else if (hot_ || Focused)
     state = ButtonState::Hover;
   PaintButton(image, ScreenLeft(), ScreenTop(), Width, Height, Caption, state);
+  if (Focused && Enabled) {
+    // The focus rectangle, two pixels wide, four inside the edge.
+    const Color focus = Rgb(187, 187, 0);
+    const int l = ScreenLeft() + 4, t = ScreenTop() + 4, r = ScreenLeft() + Width - 5, b = ScreenTop() + Height - 5;
+    for (int i = 0; i < 2; ++i) {
+      DrawLine(image, l + i, t + i, r - i, t + i, focus);
+      DrawLine(image, r - i, t + i, r - i, b - i, focus);
+      DrawLine(image, r - i, b - i, l + i, b - i, focus);
+      DrawLine(image, l + i, b - i, l + i, t + i, focus);
+    }
+  }
 }
 
 void Button::HandleMouseDown(Window& w, MouseButton b, int x, int y) {

@@ -74,6 +74,9 @@ class Button final : public Control {
       : Control(std::move(name), left, top, width, height), Caption(std::move(caption)) {}
   std::string Caption;
   std::function<void()> OnClick;
+  // The keyboard's focus: the button shows as under the pointer, with the
+  // focus rectangle inside its edge.
+  bool Focused = false;
 
   void Paint(Picture& image) const override;
   void HandleMouseDown(Window& w, MouseButton b, int x, int y) override;

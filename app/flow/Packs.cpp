@@ -62,6 +62,18 @@ void TZumbrelGameForm::PacksTimTimer() {
   EndFrame();
 }
 
+void TZumbrelGameForm::AddPackFocusItems(std::vector<FocusItem>& items) {
+  for (const PackIcon& icon : Icons)
+    items.push_back(FocusItem{icon.X, icon.Y, IconSize, IconSize, nullptr,
+                              [this, icon] {
+                                // Enter is a click on the icon: a grey pack is
+                                // refused exactly as the mouse is.
+                                const int x = icon.X + IconSize / 2, y = icon.Y + IconSize / 2;
+                                FormMouseUp(platform::MouseButton::Left, x, y);
+                              },
+                              nullptr});
+}
+
 void TZumbrelGameForm::PacksMouseMove(int x, int y) {
   // Grey icons count too: the hand shows there, the release then refuses.
   G.HoverPack = PacksTim.Enabled() ? PackAt(x, y) : 0;

@@ -21,6 +21,7 @@ void TZumbrelGameForm::GameTimTimer() {
   Picture& frame = BeginFrame(Pics.LevelBackground);
 
   BoardPass(frame);
+  DrawKeyCursor(frame);
 
   // Gravity and refill, then the cascade: lines the falls have made.
   if (::Refill(G)) TickBusy = true;

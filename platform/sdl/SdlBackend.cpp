@@ -638,7 +638,9 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
       return;
     }
     case SDL_KEYDOWN: {
-      const int key = VirtualKey(e.key.keysym);
+      int key = VirtualKey(e.key.keysym);
+      // Alt+Enter toggles full screen, as F11 does.
+      if (key == vk::Return && (e.key.keysym.mod & KMOD_ALT)) key = vk::F11;
       if (key >= 0 && (!e.key.repeat || Repeats(key))) sink.KeyDown(key);
       return;
     }
