@@ -11,7 +11,8 @@
 //                     selected, swap it that way; Enter or S is a click on
 //                     the cursor's cell (select, swap, drop, use the armed
 //                     tool, end a level); 1-4 arm a tool (again: disarm); H
-//                     is Hint
+//                     is Hint; the pad's shoulders step through the charged
+//                     tools that are aimed (trash, bomb, fire) and none
 //   menus ........... arrows and Tab move the focus among the screen's
 //                     controls, Enter uses it, Esc is Back, Close or Cancel;
 //                     Left/Right turn the volume while it has the focus
@@ -25,6 +26,7 @@
 #include "app/Screens.h"
 #include "app/ZumbrelGameForm.h"
 #include "app/play/ToolBar.h"
+#include "platform/Gamepad.h"
 #include "board/Rules.h"
 
 using platform::MouseButton;
@@ -69,6 +71,24 @@ int ArrowStep(const PlayState& g, int cell, int key) {
 bool Arrow(int key) { return key == vk::Up || key == vk::Down || key == vk::Left || key == vk::Right; }
 
 }  // namespace
+
+void TZumbrelGameForm::StepTool(int step) {
+  // The tools that wait to be aimed, in bar order, and none.
+  constexpr int Slots[] = {0, 1, 2, 4};  // none, trash, bomb, fire
+  int at = 0;
+  for (int i = 1; i < 4; ++i)
+    if (ToolSlots[Slots[i]].mode == G.ToolMode) at = i;
+  for (int n = 1; n < 4; ++n) {
+    const int i = ((at + step * n) % 4 + 4) % 4;
+    if (i != 0 && G.*ToolSlots[Slots[i]].charge < FullCharge) continue;
+    if (i == at) break;
+    // A press on its slot arms it, or disarms the armed one.
+    const int slot = i != 0 ? Slots[i] : Slots[at];
+    ToolBarClick(ToolSlots[slot].left + 15, 453);
+    return;
+  }
+  if (at == 0) NoMatchSound->Play();  // nothing charged to aim
+}
 
 void TZumbrelGameForm::ToggleFullScreen() {
   G.FullScreen = !G.FullScreen;
@@ -123,6 +143,8 @@ void TZumbrelGameForm::FormKeyDown(int key) {
       ToolBarClick(slot.left + 15, 453);
     } else if (key == 'H') {
       HintBtnClick();
+    } else if (key == platform::vk::PadNextTool || key == platform::vk::PadPreviousTool) {
+      StepTool(key == platform::vk::PadNextTool ? +1 : -1);
     } else {
       return;
     }

@@ -148,6 +148,9 @@ class TZumbrelGameForm {
   // What the keyboard can reach on the current screen, in Tab order.
   std::vector<FocusItem> FocusItems();
   void ToggleFullScreen();
+  // The pad's shoulder buttons: the next (+1) or previous (-1) charged tool
+  // that is aimed at a cell is armed, past the last none.
+  void StepTool(int step);
   // The keyboard's cursor on the board and the focus ring of the menus'
   // items that are not push buttons (a button paints its own).
   void DrawKeyCursor(platform::Picture& frame);

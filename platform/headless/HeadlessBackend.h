@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Gamepad.h"
 
 namespace platform {
 
@@ -32,6 +33,9 @@ class HeadlessBackend final : public Backend {
   void ShowError(const std::string& message) override;
   std::unique_ptr<SoundPlayer> CreateSoundPlayer(const std::string& name) override;
   void WaitEvents(uint32_t until, InputSink& sink) override;
+
+  // The pad's left stick: its arrow keys come as time passes, like a held key.
+  StickKeys Stick;
 
   // One line per observable call: "sound NAME", "stop NAME", "pause NAME",
   // "resume NAME", "error MESSAGE".

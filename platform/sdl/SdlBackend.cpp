@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include "platform/Errors.h"
+#include "platform/Gamepad.h"
 #include "platform/sdl/PictureFit.h"
 #include "platform/sdl/SdlSound.h"
 
@@ -192,6 +193,11 @@ class SdlBackend final : public Backend {
   bool displayLost_ = false;
   InputSink* sink_ = nullptr;  // the game's window, once events flow
 
+  // Game controllers, opened as they come (also those there at the start).
+  std::vector<SDL_GameController*> pads_;
+  StickKeys stick_;
+  double stickX_ = 0, stickY_ = 0;
+
   struct CursorSlot {
     CursorImage image;
     SDL_Cursor* cursor = nullptr;
@@ -220,11 +226,17 @@ SdlBackend::SdlBackend() {
   sigemptyset(&end.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &end, nullptr);
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) Fail("SDL does not start");
+  // Game controllers with SDL's own mapping database (SDL_GAMECONTROLLERCONFIG
+  // is read by SDL itself); without the subsystem the game plays on.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "Zumbrel: no game controllers (%s)\n", SDL_GetError());
   audio_ = std::make_shared<SdlAudio>();
 }
 
 SdlBackend::~SdlBackend() {
   if (displayOwner == this) displayOwner = nullptr;
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   for (CursorSlot& slot : cursors_)
     if (slot.cursor) SDL_FreeCursor(slot.cursor);
   if (prescaled_) SDL_DestroyTexture(prescaled_);
@@ -551,6 +563,8 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   const int32_t left = static_cast<int32_t>(until - now);
   // Also wake for the end of a sound that plays without a device.
   uint32_t wait = std::min<uint32_t>(left > 0 ? static_cast<uint32_t>(left) : 0u, audio_->MsToNextSilentEnd());
+  // A stick held over repeats its arrow key.
+  if (const auto ms = stick_.MsToNext(now)) wait = std::min(wait, *ms);
   SDL_Event e;
   if (pendingPresent_) {
     const uint32_t since = now - lastPresent_;
@@ -569,6 +583,7 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   }
   if (pendingPresent_ && SDL_GetTicks() - lastPresent_ >= kMinPresentMs) Present();
   audio_->DeliverEnds(*this);
+  while (const auto key = stick_.Due(SDL_GetTicks())) sink.KeyDown(*key);
   if (closeSignalled) {
     closeSignalled = 0;
     Close(sink);
@@ -644,6 +659,48 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
       if (key >= 0 && (!e.key.repeat || Repeats(key))) sink.KeyDown(key);
       return;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = pads_.begin(); it != pads_.end(); ++it)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          pads_.erase(it);
+          stickX_ = stickY_ = 0;
+          stick_.Set(0, 0, SDL_GetTicks());
+          // A pad pulled out in play pauses the game, as a focus loss does.
+          sink.FocusLost();
+          break;
+        }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN: {
+      static constexpr struct {
+        Uint8 sdl;
+        PadButton button;
+      } buttons[] = {
+          {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+          {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+          {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+          {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+          {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+          {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+          {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+          {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+          {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+          {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right},
+      };
+      for (const auto& b : buttons)
+        if (b.sdl == e.cbutton.button) sink.KeyDown(PadKey(b.button));
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = e.caxis.value / 32767.0;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = e.caxis.value / 32767.0;
+      stick_.Set(stickX_, stickY_, SDL_GetTicks());
+      return;
     case SDL_TEXTINPUT:
       if (textInput_) sink.TextInput(e.text.text);
       return;

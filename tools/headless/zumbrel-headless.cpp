@@ -5,7 +5,7 @@
 // line, '#' starts a comment; '-' reads the script from standard input):
 //   wait MS | move X Y | down X Y [left|right] | up X Y [left|right]
 //   click X Y [left|right] | key CODE | type TEXT | focusloss
-//   shot FILE.png | state | close
+//   shot FILE.png | state | close | pad BUTTON | stick X Y
 // It prints what the game does: "sound NAME", "stop NAME", "pause NAME",
 // "resume NAME", "error MESSAGE", "timer NAME on|off", and the lines of
 // "state".
@@ -24,6 +24,7 @@
 
 #include "app/GameDir.h"
 #include "app/ZumbrelGameForm.h"
+#include "platform/Gamepad.h"
 #include "platform/ImageFiles.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/headless/Monkey.h"
@@ -94,6 +95,16 @@ bool ParseInteger(const std::string& word, long long lo, long long hi, long long
     if (word[k] < '0' || word[k] > '9') return false;
   const long long v = std::stoll(word);
   if (v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// A number from -1 to 1, written plainly ("0.75", "-1").
+bool ParseUnit(const std::string& word, double& out) {
+  if (word.empty() || word.size() > 12 || word.find_first_not_of("+-.0123456789") != std::string::npos) return false;
+  char* end = nullptr;
+  const double v = std::strtod(word.c_str(), &end);
+  if (end != word.c_str() + word.size() || !(v >= -1 && v <= 1)) return false;
   out = v;
   return true;
 }
@@ -221,6 +232,18 @@ int main(int argc, char** argv) {
       long long code = 0;
       if (!words_ok(2, 2) || !integer(1, 0, INT32_MAX, code)) return bad();
       w.KeyDown(static_cast<int>(code));
+    } else if (cmd == "pad") {
+      // A press of a gamepad button, as the real window gets it.
+      const std::optional<platform::PadButton> b = words_ok(2, 2) ? platform::PadButtonNamed(words[1]) : std::nullopt;
+      if (!b) return bad();
+      w.KeyDown(platform::PadKey(*b));
+    } else if (cmd == "stick") {
+      // The left stick held at (X, Y), each -1..1; its keys come as the
+      // game's time passes ("stick 0 0" lets go).
+      double sx = 0, sy = 0;
+      if (!words_ok(3, 3) || !ParseUnit(words[1], sx) || !ParseUnit(words[2], sy)) return bad();
+      backend.Stick.Set(sx, sy, backend.TickCount());
+      while (const auto key = backend.Stick.Due(backend.TickCount())) w.KeyDown(*key);
     } else if (cmd == "type") {
       std::string text = line.substr(line.find("type") + 4);
       if (!text.empty() && text.front() == ' ') text.erase(0, 1);
