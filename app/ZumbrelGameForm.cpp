@@ -1,6 +1,7 @@
 // The game form's construction, start-up sequence and end.
 #include "app/ZumbrelGameForm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cmath>
@@ -110,6 +111,15 @@ void TZumbrelGameForm::CreateControls() {
   PlayerNameE.OnKeyDown = [this](int key) {
     if (key == platform::vk::Return) AddBtnClick();
     if (key == platform::vk::F11) ToggleFullScreen();
+    // Up and Down walk the list and put the name into the field, so that
+    // Enter (Add Player with a known name) chooses that player.
+    const int n = static_cast<int>(Players.Items.size());
+    if ((key == platform::vk::Up || key == platform::vk::Down) && n > 0) {
+      const int step = key == platform::vk::Down ? 1 : -1;
+      Players.ItemIndex = Players.ItemIndex < 0 ? 0 : std::clamp(Players.ItemIndex + step, 0, n - 1);
+      PlayerNameE.Text = Players.Items[static_cast<size_t>(Players.ItemIndex)];
+      PlayerNameE.SelectAll();
+    }
   };
   Form.AddControl(PlayerNameE);
 

@@ -1,5 +1,5 @@
 // The how-to-play screen: two short texts beside five looping animations
-// that show the game in action. The animations step together, one frame
+// that show the game in action, and the keyboard's keys. The animations step together, one frame
 // every 100 ms of real time, and keep their place while the screen is not
 // shown, so coming back continues where the player left.
 #include "app/ZumbrelGameForm.h"
@@ -19,6 +19,15 @@ constexpr TextLine RulesText[] = {
     {20, 90, "Break all dark tiles to"},           {20, 115, "complete level."},
     {20, 140, "Some tiles are covered"},           {20, 165, "with a net."},
     {20, 190, "Tear all nets to complete level."},
+};
+
+// The keys, in the free corner between the Back button and the tool cards.
+constexpr int KeysTextSize = 11;
+constexpr TextLine KeysText[] = {
+    {132, 404, "Keys: arrows move the cursor,"},
+    {132, 420, "W E D X Z A the six around S."},
+    {132, 436, "Enter or S picks, 1-4 tools, H hint,"},
+    {132, 452, "P pause, Esc back, F11 full screen."},
 };
 
 constexpr TextLine ToolsText[] = {
@@ -79,6 +88,8 @@ void TZumbrelGameForm::HelpTimTimer() {
   copy(RulesAnim);
   for (const TextLine& t : ToolsText) c.TextOut(t.X, t.Y, t.Text);
   for (const AnimPlace& p : ToolAnims) copy(p);
+  c.font.Size = KeysTextSize;
+  for (const TextLine& t : KeysText) c.TextOut(t.X, t.Y, t.Text);
   EndFrame();
   // The 10 ms that a tick measuring nothing counts for are already part of
   // the next frame's time: counting them here too would run the animations
