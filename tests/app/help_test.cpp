@@ -75,6 +75,17 @@ TEST_F(Help, TheScreenIsTheTextsAndTheFramesInTheirPlaces) {
   for (const auto& t : texts) platform::DrawText(want, t.x, t.y, t.text, font);
   const struct { int n, x, y; } frames[] = {{1, 50, 230}, {2, 350, 100}, {4, 480, 100}, {3, 290, 220}, {5, 380, 280}};
   for (const auto& a : frames) platform::PlainCopy(f.HelpAnim[a.n].Frame, want, a.x, a.y);
+  // The keys, smaller, in the corner between Back and the tool cards.
+  platform::Font small = font;
+  small.Size = 11;
+  const struct {
+    int x, y;
+    const char* text;
+  } keys[] = {{132, 404, "Keys: arrows move the cursor,"},
+              {132, 420, "W E D X Z A the six around S."},
+              {132, 436, "Enter or S picks, 1-4 tools, H hint,"},
+              {132, 452, "P pause, Esc back, F11 full screen."}};
+  for (const auto& t : keys) platform::DrawText(want, t.x, t.y, t.text, small);
 
   const Picture& shown = f.Form.Image();
   ASSERT_EQ(shown.Width(), 640);
