@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/Screens.h"
+#include "platform/Gamepad.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/Rules.h"
 #include "board/Shuffle.h"
@@ -280,7 +281,11 @@ void Monkey::Event() {
     Note("move " + at(t));
     w.MouseMove(t.X, t.Y);
   } else if (kind < 780) {
-    static constexpr int Keys[] = {32, 32, 27, 27, 80, 80, 13, 13, 8, 9, 37, 38, 39, 40, 46, 36, 35, 112, 16, 17};
+    // The design's keys, the keyboard's play (arrows, the six neighbour
+    // keys, S, the tools, H, F11) and the pad's own keys.
+    static constexpr int Keys[] = {32, 32, 27, 27, 80, 80, 13, 13, 8, 9,   37,  38,  39,  40,  46,  36,  35,  112,
+                                   16, 17, 37, 38, 39, 40, 37, 38, 39, 40, 'W', 'E', 'D', 'X', 'Z', 'A', 'S', 'S',
+                                   '1', '2', '3', '4', 'H', 122, platform::vk::PadNextTool, platform::vk::PadPreviousTool};
     int key = Chance(75) ? Keys[Pick(std::size(Keys))] : 'A' + static_cast<int>(Pick(26));
     if (Chance(3)) key = static_cast<int>(Pick(256));
     Note("key " + std::to_string(key));
