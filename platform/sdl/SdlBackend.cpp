@@ -186,6 +186,9 @@ class SdlBackend final : public Backend {
   int outputW_ = 0, outputH_ = 0;  // the renderer's output, in pixels
   bool traced_ = false;
   int width_ = 640, height_ = 480;            // the client area
+  int windowScale_ = 1;                       // the window's size in pictures, when not full screen
+  // What the window's frame and a panel take from the work area.
+  static constexpr int kFrameRoomW = 32, kFrameRoomH = 64;
   int textureWidth_ = 0, textureHeight_ = 0;  // the last picture's size
   bool fullScreen_ = false, wantFullScreen_ = false;
   bool textInput_ = false;
@@ -284,10 +287,21 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
   }
   width_ = width;
   height_ = height;
+  // The window opens at the largest whole multiple of the picture that fits
+  // the desktop's work area with room for the window's frame (a 640 x 480
+  // window would be a stamp on a large screen), and can be resized and
+  // maximised: every size shows the picture whole, sharp and in its aspect,
+  // as full screen does. On a high-density screen the picture is drawn in
+  // the screen's own pixels.
+  windowScale_ = 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && width > 0 && height > 0)
+    windowScale_ = std::max(1, std::min((usable.w - kFrameRoomW) / width, (usable.h - kFrameRoomH) / height));
   // Hidden until the first black frame is up, so no garbage flashes.
-  window_ =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * windowScale_,
+                             height * windowScale_, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) Fail("no window");
+  SDL_SetWindowMinimumSize(window_, width, height);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ && SoftwareGl() && !SDL_getenv("SDL_RENDER_DRIVER")) {
     // OpenGL emulated on the processor (no graphics card, a virtual X
@@ -477,7 +491,7 @@ bool SdlBackend::SetFullScreen(bool on) {
     // The window comes back at its size, centred on the display it is on,
     // even if the window manager remembered something else.
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_SetWindowSize(window_, width_, height_);
+    SDL_SetWindowSize(window_, width_ * windowScale_, height_ * windowScale_);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   }
   fullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
