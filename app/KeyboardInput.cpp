@@ -13,7 +13,7 @@
 //                     tool, end a level); 1-4 arm a tool (again: disarm); H
 //                     is Hint; the pad's shoulders step through the charged
 //                     tools that are aimed (trash, bomb, fire) and none
-//   menus ........... arrows and Tab move the focus among the screen's
+//   menus ........... arrows, Tab and Shift+Tab move the focus among the screen's
 //                     controls, Enter uses it, Esc is Back, Close or Cancel;
 //                     Left/Right turn the volume while it has the focus
 //
@@ -152,7 +152,7 @@ void TZumbrelGameForm::FormKeyDown(int key) {
     if (G.KeyCursor != NoCell) G.HoverCell = G.KeyCursor;
     return;
   }
-  if (GameMenuTim.Enabled() && !(Arrow(key) || key == vk::Tab || key == vk::Return)) return;
+  if (GameMenuTim.Enabled() && !(Arrow(key) || key == vk::Tab || key == vk::BackTab || key == vk::Return)) return;
 
   // --- the menus' focus ---
   std::vector<FocusItem> items = FocusItems();
@@ -169,7 +169,7 @@ void TZumbrelGameForm::FormKeyDown(int key) {
   if (items.empty()) return;
   int& focus = G.FocusIndex;
   if (focus >= static_cast<int>(items.size())) focus = -1;
-  const bool moving = Arrow(key) || key == vk::Tab;
+  const bool moving = Arrow(key) || key == vk::Tab || key == vk::BackTab;
   if (!moving && key != vk::Return) return;
   if (focus < 0) {
     // The first key shows the focus on the first item.
@@ -190,8 +190,9 @@ void TZumbrelGameForm::FormKeyDown(int key) {
     item.Adjust(key == vk::Left ? -1 : +1);
     return;
   }
-  if (key == vk::Tab) {
-    focus = (focus + 1) % static_cast<int>(items.size());
+  if (key == vk::Tab || key == vk::BackTab) {
+    const int n = static_cast<int>(items.size());
+    focus = (focus + (key == vk::Tab ? 1 : n - 1)) % n;
     return;
   }
   // The nearest item that way, a step across the way counting half.

@@ -19,6 +19,8 @@ enum class MouseButton { Left, Right, Middle };
 namespace vk {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27, Space = 32,
               End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46, P = 80, F11 = 122;
+// Shift+Tab, sent as one key (the game has no other use for Shift).
+constexpr int BackTab = 0x202;
 }  // namespace vk
 
 // Receives the input of the window, already mapped to client coordinates of

@@ -670,6 +670,7 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
       int key = VirtualKey(e.key.keysym);
       // Alt+Enter toggles full screen, as F11 does.
       if (key == vk::Return && (e.key.keysym.mod & KMOD_ALT)) key = vk::F11;
+      if (key == vk::Tab && (e.key.keysym.mod & KMOD_SHIFT)) key = vk::BackTab;
       if (key >= 0 && (!e.key.repeat || Repeats(key))) sink.KeyDown(key);
       return;
     }

@@ -1,7 +1,7 @@
 # The players dialog by keyboard: the player link reached by the focus, Down
 # walks the list into the name field, Enter chooses that player. F11 turns
 # full screen on and off on any screen and keeps it in the profile; Esc is
-# Back on the pack screen.
+# Back on the pack screen; Tab and Shift+Tab go round the main menu.
 #@ put Players.dat ANNA\r\nBOB\r\n
 wait 300
 key 40
@@ -26,6 +26,12 @@ key 27              # Esc: Back
 wait 100
 state
 #@ expect Timers MainMenuTim
+key 40              # the focus on Start Game again
+key 514             # Shift+Tab: round to the player link
+key 9               # Tab: round again to Start Game
+key 13
+#@ expect timer PacksTim on
+key 27
 close
 #@ file Players.dat BOB\r\nANNA\r\n
 #@ file BOBProfile.dat \x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x0f\x00\x00\x00\x00\x4b
