@@ -200,6 +200,11 @@ PLAY_SIDE=(
 BOARD=24,24,490,390
 NO_DIALOG="no dialog:250,60,140,200:$CREAM:0-35"
 NO_PAUSE="no pause buttons:268,104,104,20:ffe820:45:0-25"
+# The main menu standing: the buttons alone also pass while a level goes
+# out, whose emptied grey cells lie within the buttons' tolerance, so the
+# title and the absence of the game's Menu button are checked too.
+MAIN_MENU=("${MENU_BUTTONS[@]}" "$NO_DIALOG" "title:300,30,320,90:ffffff:40:8"
+  "no Menu button:526,14,92,44:$YELLOW:0-5")
 }
 
 file_is() {  # file_is NAME BYTES: a file of exactly BYTES in the game's folder DIR
