@@ -35,7 +35,6 @@ namespace vk = platform::vk;
 namespace {
 
 constexpr int CellCentreX = 21, CellCentreY = 18;
-constexpr int VolumeStep = 5;  // percent a key turns the volume
 
 bool RealCell(const PlayState& g, int cell) { return cell >= 0 && cell < BoardCells && g.Board[cell].Code != 0; }
 
@@ -231,12 +230,8 @@ std::vector<TZumbrelGameForm::FocusItem> TZumbrelGameForm::FocusItems() {
       items.push_back(FocusItem{22, 348, 200, 44, nullptr, [this] { OpenPlayersDialog(); }, nullptr});
       break;
     case Screen::Options:
-      items.push_back(FocusItem{Tr1.Left, Tr1.Top, Tr1.Width, Tr1.Height, nullptr, nullptr, [this](int step) {
-                                  const int volume = std::clamp(StarSound->Volume() + step * VolumeStep, 0, 100);
-                                  SetVolumeAll(volume);
-                                  Track1.Left = volume * (Tr1.Width - Track1.Width) / 100;
-                                  WriteProgress();
-                                }});
+      items.push_back(
+          FocusItem{Tr1.Left, Tr1.Top, Tr1.Width, Tr1.Height, nullptr, nullptr, [this](int step) { StepVolume(step); }});
       items.push_back(FocusItem{FullCh.Left, FullCh.Top, FullCh.Width, FullCh.Height, nullptr, [this] {
                                   ClickSound->Play();
                                   ToggleFullScreen();

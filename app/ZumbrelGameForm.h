@@ -231,6 +231,10 @@ class TZumbrelGameForm {
   void Track1MouseUp(platform::MouseButton b, int x, int y);
   void Fulls1MouseUp(platform::MouseButton b, int x, int y);
   void ShowSettingsWhileSliding();
+  // The knob where the volume puts it.
+  void PlaceKnob();
+  // The volume turned by a key, in steps of 5 %, and kept.
+  void StepVolume(int step);
 
   // --- the play screen (app/play/) ---
   // Wrappers over the rules that add what the form does: the sound of a

@@ -63,11 +63,6 @@ bool FileExists(const std::string& path) {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool WriteAll(int fd, const std::string& data) {
   size_t done = 0;
@@ -91,22 +86,6 @@ bool WriteAll(int fd, const std::string& data) {
   ThrowCannotOpen(path);
 }
 
-// Where the data really go: a symbolic link is followed to its target (also a
-// dangling one, whose target is then created), so that the link stays a link.
-std::string FinalTarget(const std::string& path) {
-  std::string target = path;
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
-    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-    if (n < 0) ThrowCannotOpen(path);
-    link.resize(static_cast<size_t>(n));
-    target = link.starts_with('/') ? link : FolderOf(target) + "/" + link;
-  }
-  errno = ELOOP;
-  ThrowCannotOpen(path);
-}
 
 // A device or a pipe has no folder entry to replace: it gets the data as they
 // come.
@@ -126,6 +105,27 @@ void WriteInPlace(const std::string& path, const std::string& data) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FinalTarget(const std::string& path) {
+  std::string target = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) ThrowCannotOpen(path);
+    link.resize(static_cast<size_t>(n));
+    target = link.starts_with('/') ? link : FolderOf(target) + "/" + link;
+  }
+  errno = ELOOP;
+  ThrowCannotOpen(path);
+}
 
 void WriteWholeFile(const std::string& path, const std::string& data) {
   struct stat old {};

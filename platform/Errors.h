@@ -46,6 +46,15 @@ void WriteWholeFile(const std::string& path, const std::string& data);
 // The most that WriteWholeFile adds to a file's name for its temporary file.
 inline constexpr size_t TempSuffixMax = 4 + 1 + 10 + 1 + 10;  // ".tmp.<pid>.<serial>"
 
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+// Where a chain of symbolic links ends, lexically and also when its last
+// target does not exist yet (a write creates it there); a path that is no
+// link is its own end. Throws the "Cannot open file" error for a link that
+// cannot be read or a chain that loops.
+std::string FinalTarget(const std::string& path);
+
 // Deletes a file; one that is already gone is no failure. Throws
 // "Cannot delete file "<path>". <reason>" when it cannot.
 void RemoveFile(const std::string& path);

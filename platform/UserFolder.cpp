@@ -41,12 +41,6 @@ void FolderLock::Release() {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string RealPath(const std::string& path) {
   char* real = ::realpath(path.c_str(), nullptr);
   if (!real) return "";
@@ -55,28 +49,14 @@ std::string RealPath(const std::string& path) {
   return result;
 }
 
-// Where a chain of symbolic links ends, also when its last target does not
-// exist yet (a write would create it there). Empty when that cannot be told.
+// Where a chain of symbolic links really ends: the real folder of its end
+// with the end's name (which need not exist yet). Empty when that folder
+// does not exist.
 std::string LinkTarget(const std::string& path) {
-  if (std::string real = RealPath(path); !real.empty()) return real;
-  std::string target = path;
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) {
-      if (errno != ENOENT) return "";
-      // The end of the chain: a name in a folder that must exist.
-      const std::string folder = RealPath(FolderOf(target));
-      if (folder.empty()) return "";
-      return folder + "/" + target.substr(target.rfind('/') + 1);
-    }
-    if (!S_ISLNK(st.st_mode)) return RealPath(target);
-    std::string link(4096, '\0');
-    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-    if (n <= 0) return "";
-    link.resize(static_cast<size_t>(n));
-    target = link.starts_with('/') ? link : FolderOf(target) + "/" + link;
-  }
-  return "";
+  const std::string end = FinalTarget(path);
+  const std::string folder = RealPath(FolderOf(end));
+  if (folder.empty()) return "";
+  return (folder == "/" ? "" : folder) + "/" + end.substr(end.rfind('/') + 1);
 }
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {

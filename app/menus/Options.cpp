@@ -18,6 +18,7 @@ namespace {
 // The knob's left edge runs over the track's width less its own.
 // Each setting is written with the profile as soon as it is changed.
 constexpr int KnobTravel = 161 - 17;
+constexpr int VolumeKeyStep = 5;  // percent a key turns the volume
 
 
 void PaintTree(const platform::Control& c, platform::Picture& frame) {
@@ -36,7 +37,7 @@ void TZumbrelGameForm::OpsBtnClick() {
 }
 
 void TZumbrelGameForm::OpenOptions() {
-  Track1.Left = std::clamp(StarSound->Volume(), 0, 100) * KnobTravel / 100;
+  PlaceKnob();
   // A drag that never saw its button released must not go on in this opening.
   G.KnobGrab.reset();
   Fulls2.Visible = G.FullScreen;
@@ -87,6 +88,14 @@ void TZumbrelGameForm::OpsTimTimer() {
 // The controls picture that slides with the panel shows the knob and the
 // check as they stand by default; the player's own settings are painted over
 // it where the real controls will stand, so nothing jumps when they appear.
+void TZumbrelGameForm::PlaceKnob() { Track1.Left = std::clamp(StarSound->Volume(), 0, 100) * KnobTravel / 100; }
+
+void TZumbrelGameForm::StepVolume(int step) {
+  SetVolumeAll(std::clamp(StarSound->Volume() + step * VolumeKeyStep, 0, 100));
+  PlaceKnob();
+  WriteProgress();
+}
+
 void TZumbrelGameForm::ShowSettingsWhileSliding() {
   Tr1.Top = RoundEven(G.DialogPos / 15 - 236) + 24;
   FullCh.Top = Tr1.Top + 56;
