@@ -186,8 +186,8 @@ void TZumbrelGameForm::CreateSounds() {
   ToolSound = make("ToolSound");
   AlarmSound = make("AlarmSound");
   TimeSound = make("TimeSound");
-  MainMenuMusic = make("MainMenuMusic");
-  InGameMusic = make("InGameMusic");
+  MainMenuMusic = Backend.CreateMusicPlayer("MainMenuMusic");
+  InGameMusic = Backend.CreateMusicPlayer("InGameMusic");
   MainMenuMusic->OnDeactivate = [this] { MainMenuMusicDeactivate(*MainMenuMusic); };
   InGameMusic->OnDeactivate = [this] { MainMenuMusicDeactivate(*InGameMusic); };
   SetVolumeAll(75);

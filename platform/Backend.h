@@ -70,6 +70,10 @@ class Backend {
   virtual void ShowError(const std::string& message) = 0;
 
   virtual std::unique_ptr<SoundPlayer> CreateSoundPlayer(const std::string& name) = 0;
+  // A player for a long music that loops: a backend may stream it from its
+  // file and loop it without a gap, in which case it never ends (the end
+  // handler that starts it again is then not needed).
+  virtual std::unique_ptr<SoundPlayer> CreateMusicPlayer(const std::string& name) { return CreateSoundPlayer(name); }
 
   // Waits for input until the tick count reaches `until` (or returns earlier
   // once some input has been delivered), delivering everything pending to

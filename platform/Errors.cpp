@@ -26,15 +26,19 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 
 void ThrowCannotOpen(const std::string& path) { throw GameError(CannotOpenMessage(path, Reason(errno))); }
 
-std::string ReadWholeFile(const std::string& path) {
+namespace {
+[[noreturn]] void CloseAndThrow(int fd, int err, const std::string& path) {
+  ::close(fd);
+  errno = err;
+  ThrowCannotOpen(path);
+}
+}  // namespace
+
+int OpenRegularFile(const std::string& path) {
   errno = 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) ThrowCannotOpen(path);
-  auto fail = [&](int err) {
-    ::close(fd);
-    errno = err;
-    ThrowCannotOpen(path);
-  };
+  auto fail = [&](int err) { CloseAndThrow(fd, err, path); };
   struct stat st {};
   if (::fstat(fd, &st) != 0) fail(errno);
   if (S_ISDIR(st.st_mode)) fail(EISDIR);
@@ -42,6 +46,14 @@ std::string ReadWholeFile(const std::string& path) {
     ::close(fd);
     throw GameError(CannotOpenMessage(path, "It is not a regular file."));
   }
+  return fd;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  const int fd = OpenRegularFile(path);
+  auto fail = [&](int err) { CloseAndThrow(fd, err, path); };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) fail(errno);
   std::string data;
   data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];

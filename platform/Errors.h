@@ -26,6 +26,9 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 // Only a regular file is read: a pipe or a device in its place is refused
 // at once instead of blocking the game until something writes to it.
 std::string ReadWholeFile(const std::string& path);
+// Opens a file for reading under the same rules (a regular file only, never
+// a wait) and returns its descriptor, which the caller closes.
+int OpenRegularFile(const std::string& path);
 bool FileExists(const std::string& path);
 
 // Writes a whole file so that a crash, a kill or a full disk at any moment

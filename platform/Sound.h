@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -39,5 +40,14 @@ class SoundPlayer {
 // The length in milliseconds of a RIFF/WAVE file's sound; throws GameError
 // when the data is not a PCM wave.
 uint32_t WaveDurationMs(const std::string& data, const std::string& name);
+// Where a checked wave's sound lies in its file, and in what format.
+struct WaveLayout {
+  uint32_t Channels = 0, Rate = 0, Bits = 0;
+  uint64_t DataOffset = 0, DataBytes = 0;  // whole sample frames
+  uint32_t DurationMs = 0;
+};
+// The same check for an open file, reading only its chunk headers (a long
+// music file is not read whole to be checked, it is streamed).
+WaveLayout ReadWaveLayout(int fd, const std::string& name);
 
 }  // namespace platform

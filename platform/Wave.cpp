@@ -8,6 +8,10 @@
 // field is not trusted (many editors write it wrong); the chunk list is read
 // up to the end of the file, and a data chunk cut short by the end of the file
 // counts with the bytes that are there.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -68,36 +72,45 @@ Format ReadFormat(const std::string& d, size_t at, uint32_t size, const std::str
   return f;
 }
 
-}  // namespace
-
-uint32_t WaveDurationMs(const std::string& data, const std::string& name) {
-  if (data.size() < 12 || !TagIs(data, 0, "RIFF") || !TagIs(data, 8, "WAVE"))
-    Damaged(name, "it does not start with a RIFF/WAVE header");
-
+// The chunk walk, over any source of the file's bytes: `fetch(at, n)` gives
+// up to n bytes from offset `at` of a file of `total` bytes.
+template <typename Fetch>
+WaveLayout LayoutOf(uint64_t total, Fetch&& fetch, const std::string& name) {
+  {
+    const std::string head = fetch(0, 12);
+    if (head.size() < 12 || !TagIs(head, 0, "RIFF") || !TagIs(head, 8, "WAVE"))
+      Damaged(name, "it does not start with a RIFF/WAVE header");
+  }
   bool haveFormat = false, haveData = false;
   Format format;
-  uint64_t dataBytes = 0;
-  size_t at = 12;
+  uint64_t dataBytes = 0, dataOffset = 0;
+  uint64_t at = 12;
   // A chunk header needs 8 bytes; trailing bytes shorter than that are junk
   // some writers leave behind, not an error.
-  while (data.size() - at >= 8) {
-    const uint32_t size = U32(data, at + 4);
-    const size_t body = at + 8;
-    const size_t available = data.size() - body;
-    if (TagIs(data, at, "fmt ")) {
+  while (total - at >= 8) {
+    const std::string header = fetch(at, 8);
+    if (header.size() < 8) break;
+    const uint32_t size = U32(header, 4);
+    const uint64_t body = at + 8;
+    const uint64_t available = total - body;
+    if (TagIs(header, 0, "fmt ")) {
       if (haveFormat) Damaged(name, "it has two format chunks");
       if (size > available) Damaged(name, "the format chunk is cut short");
-      format = ReadFormat(data, body, size, name);
+      // Only the first 40 bytes of the format matter.
+      const std::string fmt = fetch(body, size < 64 ? size : 64);
+      if (fmt.size() < (size < 64 ? size : 64)) Damaged(name, "the format chunk is cut short");
+      format = ReadFormat(fmt, 0, size, name);
       haveFormat = true;
-    } else if (TagIs(data, at, "data")) {
+    } else if (TagIs(header, 0, "data")) {
       if (haveData) Damaged(name, "it has two data chunks");
       dataBytes = size < available ? size : available;
+      dataOffset = body;
       haveData = true;
     }
     if (size >= available) break;  // the last chunk, possibly cut short
     // Chunks are padded to an even length.
     at = body + size + (size & 1);
-    if (at > data.size()) break;
+    if (at > total) break;
   }
   if (!haveFormat) Damaged(name, "the format chunk is missing");
   if (!haveData) Damaged(name, "the data chunk is missing");
@@ -108,7 +121,53 @@ uint32_t WaveDurationMs(const std::string& data, const std::string& name) {
   const uint64_t byteRate = frameBytes * format.rate;
   const uint64_t ms = dataBytes * 1000 / byteRate;
   constexpr uint64_t Max = std::numeric_limits<uint32_t>::max();
-  return static_cast<uint32_t>(ms < Max ? ms : Max);
+  WaveLayout layout;
+  layout.Channels = format.channels;
+  layout.Rate = format.rate;
+  layout.Bits = format.bits;
+  layout.DataOffset = dataOffset;
+  // Whole sample frames only: a cut-off last frame is not played.
+  layout.DataBytes = dataBytes - dataBytes % frameBytes;
+  layout.DurationMs = static_cast<uint32_t>(ms < Max ? ms : Max);
+  return layout;
+}
+
+}  // namespace
+
+uint32_t WaveDurationMs(const std::string& data, const std::string& name) {
+  return LayoutOf(
+      data.size(),
+      [&](uint64_t at, size_t n) { return at >= data.size() ? std::string() : data.substr(static_cast<size_t>(at), n); },
+      name)
+      .DurationMs;
+}
+
+WaveLayout ReadWaveLayout(int fd, const std::string& name) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) ThrowCannotOpen(name);
+  // The chunk headers are read through a window of the file, so a file of
+  // many tiny chunks costs one read per window, not one per chunk.
+  constexpr uint64_t Window = 65536;
+  std::string window;
+  uint64_t windowAt = 0;
+  auto fetch = [&](uint64_t at, size_t n) -> std::string {
+    if (at < windowAt || at + n > windowAt + window.size()) {
+      window.assign(Window, '\0');
+      size_t got = 0;
+      while (got < Window) {
+        const ssize_t r = ::pread(fd, window.data() + got, Window - got, static_cast<off_t>(at + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) ThrowCannotOpen(name);
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+      }
+      window.resize(got);
+      windowAt = at;
+    }
+    const uint64_t from = at - windowAt;
+    return from >= window.size() ? std::string() : window.substr(static_cast<size_t>(from), n);
+  };
+  return LayoutOf(static_cast<uint64_t>(st.st_size), fetch, name);
 }
 
 }  // namespace platform

@@ -24,6 +24,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <signal.h>
 
@@ -122,6 +123,23 @@ bool SoftwareGl() {
          n.find("Software Rasterizer") != std::string::npos || n.find("swrast") != std::string::npos;
 }
 
+// Whether OpenGL here can only be emulated on the processor, known without
+// making a context: Mesa draws in hardware only through a device under
+// /dev/dri, and LIBGL_ALWAYS_SOFTWARE asks for the emulation. Loading the
+// emulation just to find that out costs more start-up time and memory than
+// the whole rest of the start.
+bool NoGraphicsCard() {
+  const char* soft = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (soft && *soft && SDL_strcmp(soft, "0") != 0) return true;
+  DIR* dri = opendir("/dev/dri");
+  if (!dri) return true;
+  bool device = false;
+  while (dirent* e = readdir(dri))
+    if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0) device = true;
+  closedir(dri);
+  return !device;
+}
+
 // Set by the end signals, read by WaitEvents.
 volatile sig_atomic_t closeSignalled = 0;
 void OnCloseSignal(int) { closeSignalled = 1; }
@@ -151,6 +169,9 @@ class SdlBackend final : public Backend {
 
   std::unique_ptr<SoundPlayer> CreateSoundPlayer(const std::string& name) override {
     return audio_->CreatePlayer(name);
+  }
+  std::unique_ptr<SoundPlayer> CreateMusicPlayer(const std::string& name) override {
+    return audio_->CreateMusicPlayer(name);
   }
 
   void WaitEvents(uint32_t until, InputSink& sink) override;
@@ -211,6 +232,7 @@ class SdlBackend final : public Backend {
   SDL_Cursor* shownCursor_ = nullptr;
 
   std::shared_ptr<SdlAudio> audio_;
+  bool shown_ = false;  // the window is shown, from the first picture on
 };
 
 // --- start and end -----------------------------------------------------------
@@ -302,8 +324,9 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
                              height * windowScale_, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) Fail("no window");
   SDL_SetWindowMinimumSize(window_, width, height);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ && SoftwareGl() && !SDL_getenv("SDL_RENDER_DRIVER")) {
+  const bool chosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+  if (chosen || !NoGraphicsCard()) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ && !chosen && SoftwareGl()) {
     // OpenGL emulated on the processor (no graphics card, a virtual X
     // server) costs far more for the same picture than SDL's own blitter:
     // measured on the idle main menu, about twice as much both in the 1:1
@@ -311,9 +334,11 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
     // surface would otherwise be drawn through that same emulated OpenGL.
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   try {
     if (!renderer_) Fail("no renderer");
     CreateTexture(width, height);
@@ -325,8 +350,9 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
     window_ = nullptr;
     throw;
   }
-  Present();
-  SDL_ShowWindow(window_);
+  // The window shows with the first picture (Show): a full screen asked
+  // for before then is set up before the window is mapped, so the window
+  // manager maps it at its final size once, and no empty frame flashes.
 
   // SDL starts with text input on; the game asks for it only while its
   // name field has the focus.
@@ -389,7 +415,7 @@ void SdlBackend::UpdateScaleMode() {
 }
 
 void SdlBackend::Present() {
-  if (!renderer_) return;
+  if (!renderer_ || !shown_) return;
   lastPresent_ = SDL_GetTicks();
   pendingPresent_ = false;
   const SDL_Rect dst{fit_.X, fit_.Y, fit_.W, fit_.H};
@@ -419,6 +445,7 @@ void SdlBackend::Present() {
 
 void SdlBackend::Show(const Picture& image) {
   if (!renderer_ || image.Empty()) return;
+  const bool first = !shown_;
   if (image.Width() != textureWidth_ || image.Height() != textureHeight_) CreateTexture(image.Width(), image.Height());
   // BGR rows into XRGB (little-endian: B, G, R, X in memory), in one pass
   // straight into the texture's memory.
@@ -437,7 +464,11 @@ void SdlBackend::Show(const Picture& image) {
   // picture is scaled to a large screen without a graphics card). A frame
   // that comes too soon waits in the texture, and WaitEvents presents it
   // when its turn comes, so the newest picture is always shown.
-  if (SDL_GetTicks() - lastPresent_ < kMinPresentMs) {
+  if (first) {
+    shown_ = true;
+    SDL_ShowWindow(window_);
+    UpdateScaleMode();
+  } else if (SDL_GetTicks() - lastPresent_ < kMinPresentMs) {
     pendingPresent_ = true;
     return;
   }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,7 +66,24 @@ std::string Riff(const std::string& chunks) {
   return s + "WAVE" + chunks;
 }
 
-const std::string Cd = Fmt(1, 2, 44100, 16);  // CD quality: 176400 bytes a second
+const std::string Cd = Fmt(1, 2, 44100, 16);
+
+// The same bytes as an open file: the music's check reads only the chunk
+// headers through the file and must agree with the check of the whole bytes.
+uint32_t FileDurationMs(const std::string& bytes, const std::string& name) {
+  std::FILE* f = std::tmpfile();
+  if (!f) throw std::runtime_error("no temporary file");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fflush(f);
+  try {
+    const uint32_t ms = ReadWaveLayout(fileno(f), name).DurationMs;
+    std::fclose(f);
+    return ms;
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
+}  // CD quality: 176400 bytes a second
 
 struct GoodCase {
   const char* what;
@@ -101,7 +121,25 @@ TEST(WaveDuration, MeasuresGoodWaves) {
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(WaveDurationMs(c.file, "good.wav"), c.ms);
+    EXPECT_EQ(FileDurationMs(c.file, "good.wav"), c.ms);
   }
+}
+
+// Where the music stream reads: the sound's place in the file and whole
+// frames only (a frame cut off by the end of the file is not played).
+TEST(WaveDuration, LayoutLocatesTheSound) {
+  const std::string file = Riff(Chunk("LIST", "abc") + Cd + Chunk("data", std::string(10, 0), 4000));
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fflush(f);
+  const WaveLayout w = ReadWaveLayout(fileno(f), "x.wav");
+  std::fclose(f);
+  EXPECT_EQ(w.DataOffset, 12u + 12 + 24 + 8);
+  EXPECT_EQ(w.DataBytes, 8u);
+  EXPECT_EQ(w.Channels, 2u);
+  EXPECT_EQ(w.Rate, 44100u);
+  EXPECT_EQ(w.Bits, 16u);
 }
 
 struct BadCase {
@@ -140,11 +178,16 @@ TEST(WaveDuration, RefusesDamagedFilesNamingThem) {
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      WaveDurationMs(c.file, "/game/click.wav");
-      ADD_FAILURE() << "accepted";
-    } catch (const GameError& e) {
-      EXPECT_NE(std::string(e.what()).find("\"/game/click.wav\""), std::string::npos) << e.what();
+    for (bool fromFile : {false, true}) {
+      try {
+        if (fromFile)
+          FileDurationMs(c.file, "/game/click.wav");
+        else
+          WaveDurationMs(c.file, "/game/click.wav");
+        ADD_FAILURE() << "accepted" << (fromFile ? " from the file" : "");
+      } catch (const GameError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"/game/click.wav\""), std::string::npos) << e.what();
+      }
     }
   }
 }
@@ -155,11 +198,17 @@ TEST(WaveDuration, EveryTruncationIsSafe) {
   const std::string full = Riff(Chunk("LIST", "abc") + Cd + Data(64));
   for (size_t n = 0; n <= full.size(); ++n) {
     const std::string cut = full.substr(0, n);
+    std::optional<uint32_t> whole, file;
     try {
-      uint32_t ms = WaveDurationMs(cut, "cut.wav");
-      EXPECT_LE(ms, 1u) << n;
+      whole = WaveDurationMs(cut, "cut.wav");
+      EXPECT_LE(*whole, 1u) << n;
     } catch (const GameError&) {
     }
+    try {
+      file = FileDurationMs(cut, "cut.wav");
+    } catch (const GameError&) {
+    }
+    EXPECT_EQ(whole, file) << n;
   }
 }
 
