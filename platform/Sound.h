@@ -17,7 +17,8 @@ class SoundPlayer {
 
   // Takes the whole wave file into memory; throws GameError naming the file.
   virtual void Load(const std::string& path) = 0;
-  // Starts from the beginning; does nothing while the player sounds.
+  // Starts from the beginning; does nothing while the player sounds, and
+  // nothing for a sound shorter than a millisecond (it has no end to report).
   virtual void Play() = 0;
   virtual void Stop() = 0;
   // Holds the sound; Resume goes on from the same place.

@@ -21,7 +21,9 @@ class HeadlessSound final : public SoundPlayer {
 
   void Load(const std::string& path) override { lengthMs_ = WaveDurationMs(ReadWholeFile(path), path); }
   void Play() override {
-    if (sounding_) return;
+    // A sound without length has nothing to play and no end to report (a
+    // music that starts again at its end would otherwise never stop).
+    if (sounding_ || lengthMs_ == 0) return;
     sounding_ = true;
     paused_ = false;
     endsAt_ = b_.now_ + lengthMs_;

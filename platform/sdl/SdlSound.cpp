@@ -363,7 +363,8 @@ void SdlEffectPlayer::FreeChunk() {
 }
 
 void SdlEffectPlayer::Play() {
-  if (sounding_ || !loaded_) return;
+  // A sound without length has nothing to play and no end to report.
+  if (sounding_ || !loaded_ || durationMs_ == 0) return;
   Ready();
   silent_ = true;
   if (chunk_ && Mix_PlayChannel(id_, chunk_, 0) == id_) {
@@ -445,7 +446,8 @@ void SdlMusicPlayer::Sound(bool on) {
 }
 
 void SdlMusicPlayer::Play() {
-  if (sounding_ || !loaded_) return;
+  // Nothing to play, and no end that would start it again at once.
+  if (sounding_ || !loaded_ || durationMs_ == 0) return;
   silent_ = !feed_;
   if (feed_) {
     {

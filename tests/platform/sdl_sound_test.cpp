@@ -201,6 +201,14 @@ TEST_F(SdlSound, EffectsPlayAtOnceAfterLoadingAndReportTheirEnd) {
     audio->DeliverEnds(backend_);
   }
   EXPECT_EQ(ends, 10);
+  // An empty music on the device neither sounds nor ends.
+  auto music = audio->CreateMusicPlayer("MainMenuMusic");
+  music->OnDeactivate = [&] { ADD_FAILURE() << "an empty music ended"; };
+  music->Load(File("empty.wav", Wave(44100, 0)));
+  music->Play();
+  EXPECT_FALSE(music->IsSounding());
+  Sleep(60);
+  audio->DeliverEnds(backend_);
   // A new load of a player whose conversion may still run replaces it
   // quietly; the player is destroyed with its conversion pending.
   effects[0]->Load(File("long.wav", Wave(44100, 3000)));
@@ -229,6 +237,11 @@ TEST_F(SdlSound, WithoutADeviceTheClockPlaysTheirLength) {
   audio->DeliverEnds(backend_);
   EXPECT_EQ(musicEnds, 1);
   EXPECT_FALSE(music->IsSounding());
+  // Nothing to play: no sound and no end that would start it again at once.
+  music->Load(File("empty.wav", Wave(22050, 0)));
+  music->Play();
+  EXPECT_FALSE(music->IsSounding());
+  EXPECT_EQ(audio->MsToNextSilentEnd(), UINT32_MAX);
   // A damaged music is refused at load, with its name, device or not.
   EXPECT_THROW(music->Load(File("bad.wav", "RIFF----WAVEjunk")), GameError);
   EXPECT_THROW(music->Load((dir_ / "missing.wav").string()), GameError);
