@@ -415,7 +415,7 @@ void SdlMusicPlayer::Load(const std::string& path) {
   feed->name = path;
   feed->fd = OpenRegularFile(path);  // closed with the feed, also on a throw
   feed->layout = ReadWaveLayout(feed->fd, path);
-  const WaveLayout& w = feed->layout;
+  const WaveLayout w = feed->layout;  // a copy: a silent player drops the feed
   feed->frameBytes = w.Channels * (w.Bits / 8);
   int frequency = 0, channels = 0;
   uint16_t format = 0;
