@@ -8,6 +8,9 @@ namespace layout {
 
 // The bee of the caption plate, and the bee drawn into every background.
 constexpr int BeeX = 510, BeeY = 280;
+// The bee's bubble: the widest line of its text at the game font's 14
+// points, and the smallest size a longer line may step down to.
+constexpr int BubbleTextMax = 130, BubbleSmallest = 12;
 // The score and lives box of the play screens.
 constexpr int ScoreBoxX = 520, ScoreBoxY = 72;
 // The time bar: its frame, the fill's visible length runs over Width.

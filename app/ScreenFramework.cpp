@@ -71,9 +71,14 @@ void TZumbrelGameForm::DrawCaptionPlate(Picture& frame) {
   if (G.CaptionTime > 0) {
     DrawMasked(Pics.BeeS, Pics.BeeSM, layout::BeeX, layout::BeeY, 0, frame);
     DrawMasked(Pics.Msg, Pics.MsgM, 400, 305, 0, frame);
-    const int w1 = canvas.TextWidth(G.CaptionLine1), w2 = canvas.TextWidth(G.CaptionLine2);
-    canvas.TextOut(408 + (120 - w1) / 2, 320, G.CaptionLine1);
-    canvas.TextOut(408 + (120 - w2) / 2, 350, G.CaptionLine2);
+    // Each line centred in the bubble; a line that a language makes longer
+    // steps down to a defined smaller size rather than leaving the bubble.
+    const platform::Font base = canvas.font;
+    canvas.font = platform::FitFont(G.CaptionLine1, base, layout::BubbleTextMax, layout::BubbleSmallest);
+    canvas.TextOut(408 + (120 - canvas.TextWidth(G.CaptionLine1)) / 2, 320, G.CaptionLine1);
+    canvas.font = platform::FitFont(G.CaptionLine2, base, layout::BubbleTextMax, layout::BubbleSmallest);
+    canvas.TextOut(408 + (120 - canvas.TextWidth(G.CaptionLine2)) / 2, 350, G.CaptionLine2);
+    canvas.font = base;
     G.CaptionTime -= G.FrameTimeAvg;
   } else {
     DrawMasked(Pics.BeeN, Pics.BeeNM, layout::BeeX, layout::BeeY, 0, frame);

@@ -12,6 +12,7 @@
 // from one timer to the next in the handler that ends a step, as the game's
 // design has it; those hand-overs keep the controls as they stand.
 #include "app/Screens.h"
+#include "platform/I18n.h"
 
 #include "app/ZumbrelGameForm.h"
 
@@ -87,7 +88,7 @@ void TZumbrelGameForm::SwitchScreen(Screen screen) {
 void TZumbrelGameForm::ShowMainMenu() { SwitchScreen(Screen::MainMenu); }
 
 void TZumbrelGameForm::OpenPlayersDialog() {
-  SetCaption("Who are", "you?", 1000);
+  SetCaption(platform::Tr("Who are"), platform::Tr("you?"), 1000);
   PlayerNameE.Text = "NEW PLAYER";
   SwitchScreen(Screen::PlayersDialog);
   G.DialogMove = +1;
@@ -96,7 +97,7 @@ void TZumbrelGameForm::OpenPlayersDialog() {
 void TZumbrelGameForm::ShowHelp() { SwitchScreen(Screen::Help); }
 
 void TZumbrelGameForm::ShowPackScreen(bool announce) {
-  if (announce) SetCaption("Select a", "level pack", 1000);
+  if (announce) SetCaption(platform::Tr("Select a"), platform::Tr("level pack"), 1000);
   SwitchScreen(Screen::Packs);
 }
 

@@ -1,5 +1,6 @@
 // The game form's construction, start-up sequence and end.
 #include "app/ZumbrelGameForm.h"
+#include "platform/I18n.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,23 +24,39 @@ TZumbrelGameForm::TZumbrelGameForm(platform::Backend& backend, GameFolders folde
       Loop(backend, Form),
       GameDir(std::move(folders.Data)),
       UserDir(std::move(folders.User)),
-      SGBtn("SGBtn", 24, 32, 161, 57, "Start Game"),
-      OpsBtn("OpsBtn", 24, 96, 161, 57, "Options"),
-      HlpBtn("HlpBtn", 24, 160, 161, 57, "How to play"),
-      ExtBtn("ExtBtn", 24, 224, 161, 57, "Exit"),
-      BckBtn("BckBtn", 8, 414, 113, 57, "Back"),
-      MenuBtn("MenuBtn", 520, 8, 105, 57, "Menu"),
-      HintBtn("HintBtn", 520, 184, 105, 57, "Hint"),
-      ResumeBtn("ResumeBtn", 264, 70, 113, 57, "Resume"),
-      SEBtn("SEBtn", 264, 142, 113, 57, "Save && Exit"),
-      EBtn("EBtn", 264, 214, 113, 57, "Exit"),
-      ContBtn("ContBtn", 264, 70, 113, 57, "Continue"),
-      NewBtn("NewBtn", 264, 142, 113, 57, "New Game"),
-      CancelBtn("CancelBtn", 264, 214, 113, 57, "Cancel"),
-      AddBtn("AddBtn", 264, 254, 113, 57, "Add Player"),
-      ClsBtn("ClsBtn", 264, 232, 113, 57, "Close"),
+      // TRANSLATORS: a main menu button, 161 px wide
+      SGBtn("SGBtn", 24, 32, 161, 57, platform::Tr("Start Game")),
+      // TRANSLATORS: a main menu button, 161 px wide
+      OpsBtn("OpsBtn", 24, 96, 161, 57, platform::Tr("Options")),
+      // TRANSLATORS: a main menu button, 161 px wide
+      HlpBtn("HlpBtn", 24, 160, 161, 57, platform::Tr("How to play")),
+      // TRANSLATORS: a button, 113 px wide
+      ExtBtn("ExtBtn", 24, 224, 161, 57, platform::Tr("Exit")),
+      // TRANSLATORS: a button, 113 px wide
+      BckBtn("BckBtn", 8, 414, 113, 57, platform::Tr("Back")),
+      // TRANSLATORS: a button beside the board, 105 px wide
+      MenuBtn("MenuBtn", 520, 8, 105, 57, platform::Tr("Menu")),
+      // TRANSLATORS: a button beside the board, 105 px wide
+      HintBtn("HintBtn", 520, 184, 105, 57, platform::Tr("Hint")),
+      // TRANSLATORS: a dialog button, 113 px wide
+      ResumeBtn("ResumeBtn", 264, 70, 113, 57, platform::Tr("Resume")),
+      // TRANSLATORS: a dialog button, 113 px wide; "&&" shows as one "&"
+      SEBtn("SEBtn", 264, 142, 113, 57, platform::Tr("Save && Exit")),
+      // TRANSLATORS: a button, 113 px wide
+      EBtn("EBtn", 264, 214, 113, 57, platform::Tr("Exit")),
+      // TRANSLATORS: a dialog button, 113 px wide
+      ContBtn("ContBtn", 264, 70, 113, 57, platform::Tr("Continue")),
+      // TRANSLATORS: a dialog button, 113 px wide
+      NewBtn("NewBtn", 264, 142, 113, 57, platform::Tr("New Game")),
+      // TRANSLATORS: a dialog button, 113 px wide
+      CancelBtn("CancelBtn", 264, 214, 113, 57, platform::Tr("Cancel")),
+      // TRANSLATORS: a dialog button, 113 px wide
+      AddBtn("AddBtn", 264, 254, 113, 57, platform::Tr("Add Player")),
+      // TRANSLATORS: a dialog button, 113 px wide
+      ClsBtn("ClsBtn", 264, 232, 113, 57, platform::Tr("Close")),
       Players("Players", 248, 64, 145, 145),
-      PlayerNameE("PlayerNameE", 248, 216, 145, 19, "NEW PLAYER"),
+      // TRANSLATORS: the name field's first text, 145 px wide; typed over
+      PlayerNameE("PlayerNameE", 248, 216, 145, 19, platform::Tr("NEW PLAYER")),
       Tr1("Tr1", 240, 123, 161, 17),
       FullCh("FullCh", 240, 179, 17, 17),
       Trs1("Trs1", 0, 0, 161, 17, platform::Shape::Kind::Rectangle),
@@ -201,9 +218,10 @@ void TZumbrelGameForm::FormCreate() {
   // the first has since changed. It leaves every file alone.
   Files.Folder = UserDir;
   if (PlayersLock.Acquire(UserDir) == platform::FolderLock::Result::HeldElsewhere)
-    throw platform::GameError("Zumbrel is already running for the players in \"" + UserDir +
-                              "\". Only one game at a time can keep their progress: please go on in that game, "
-                              "or close it first.");
+    throw platform::GameError(platform::Fill(
+        platform::Tr("Zumbrel is already running for the players in \"%s\". Only one game at a time can keep "
+                     "their progress: please go on in that game, or close it first."),
+        {UserDir}));
   Backend.OpenWindow("Zumbrel", platform::Window::ClientWidth, platform::Window::ClientHeight);
   G = GameState{};  // start values
   G.Rng.Seed(seed_);  // the only seeding of the generator
@@ -252,6 +270,7 @@ void TZumbrelGameForm::FormCreate() {
   }
 
   LoadCatalogue(Pics, GameDir);
+  LabelDialogPictures();
 
   // The game font (bold 14 pt black) is the canvas default; nothing to load.
 
@@ -265,7 +284,7 @@ void TZumbrelGameForm::FormCreate() {
     if (!Players.Items.empty()) {
       ApplyProfile(ReadProfile(Players.Items.front()));
       G.PlayerName = Players.Items.front();
-      SetCaption("Hello", "", 2000);
+      SetCaption(platform::Tr("Hello"), "", 2000);
       ShowMainMenu();
       started = true;
     }

@@ -106,6 +106,8 @@ class TZumbrelGameForm {
   // frame's time already holds that sleep, so clocks of real time skip it.
   bool LastFrameSlept = false;
   void DrawCaptionPlate(platform::Picture& frame);
+  // Paints the translated captions into the dialogs' slide pictures.
+  void LabelDialogPictures();
   platform::Canvas& FrameCanvas() { return *canvas_; }
   void SetCaption(const std::string& line1, const std::string& line2, double ms);
   bool Idle() const { return G.ShufflePos == 0 && G.TransitionPos == 0 && G.DialogPos == 0; }

@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "platform/Errors.h"
+#include "platform/I18n.h"
 
 namespace {
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& why) {
-  throw platform::GameError("The level file \"" + path + "\" is damaged: " + why + ".");
+  // TRANSLATORS: %s are the path and what is wrong (the details stay in English)
+  throw platform::GameError(platform::Fill(platform::Tr("The level file \"%s\" is damaged: %s."), {path, why}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "board/LevelFile.h"
 #include "platform/Errors.h"
+#include "platform/I18n.h"
 
 // The board block is the in-memory image of the packed cell records, so the
 // file is only portable between little-endian machines, which is all the
@@ -48,7 +49,8 @@ constexpr Bounds AnimationBounds[] = {
 };
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& why) {
-  throw platform::GameError("The saved game \"" + path + "\" is damaged: " + why + ".");
+  // TRANSLATORS: %s are the path and what is wrong (the details stay in English)
+  throw platform::GameError(platform::Fill(platform::Tr("The saved game \"%s\" is damaged: %s."), {path, why}));
 }
 
 std::string CellName(int cell) {

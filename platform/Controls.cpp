@@ -23,6 +23,9 @@ constexpr Color kSelectionText{255, 255, 255};
 constexpr Color kText{0, 0, 0};
 constexpr Color kDisabledText{128, 128, 128};
 constexpr int kScrollBarWidth = 10;
+// A button's caption keeps this much room from its edges, and may step down
+// to this size (from the game font's 14) where a language needs more room.
+constexpr int kCaptionMargin = 8, kSmallestCaption = 12;
 constexpr int kEditPadding = 3;
 
 Color Mix(Color a, Color b, int num, int den) {
@@ -268,7 +271,9 @@ void PaintButton(Picture& image, int left, int top, int width, int height, const
 
   const std::string shown = ShownCaption(caption);
   if (shown.empty()) return;
-  Font font;
+  // A caption that a language makes longer than the button steps down to
+  // a defined smaller size rather than being clipped.
+  Font font = FitFont(shown, Font{}, width - kCaptionMargin, kSmallestCaption);
   font.TextColor = state == ButtonState::Disabled ? kDisabledText : kText;
   const int shift = state == ButtonState::Pressed ? 1 : 0;
   const int x = left + (width - TextWidth(shown, font)) / 2 + shift;

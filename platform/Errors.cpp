@@ -1,4 +1,5 @@
 #include "platform/Errors.h"
+#include "platform/I18n.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +14,7 @@ namespace {
 
 // The text after the file name: the system's reason as a sentence.
 std::string Reason(int err) {
-  std::string reason = err ? std::strerror(err) : "The file could not be read.";
+  std::string reason = err ? std::strerror(err) : Tr("The file could not be read.");
   if (!reason.empty() && reason.back() != '.') reason += '.';
   return reason;
 }
@@ -21,7 +22,8 @@ std::string Reason(int err) {
 }  // namespace
 
 std::string CannotOpenMessage(const std::string& path, const std::string& reason) {
-  return "Cannot open file \"" + path + "\". " + reason;
+  // TRANSLATORS: %s are the file's path and the reason, a sentence
+  return Fill(Tr("Cannot open file \"%s\". %s"), {path, reason});
 }
 
 void ThrowCannotOpen(const std::string& path) { throw GameError(CannotOpenMessage(path, Reason(errno))); }
@@ -44,7 +46,7 @@ int OpenRegularFile(const std::string& path) {
   if (S_ISDIR(st.st_mode)) fail(EISDIR);
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw GameError(CannotOpenMessage(path, "It is not a regular file."));
+    throw GameError(CannotOpenMessage(path, Tr("It is not a regular file.")));
   }
   return fd;
 }
@@ -176,7 +178,7 @@ void WriteWholeFile(const std::string& path, const std::string& data) {
 
 void RemoveFile(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
-  throw GameError("Cannot delete file \"" + path + "\". " + Reason(errno));
+  throw GameError(Fill(Tr("Cannot delete file \"%s\". %s"), {path, Reason(errno)}));
 }
 
 }  // namespace platform

@@ -27,6 +27,12 @@ int TextHeight(const Font& font);
 // after it when it had to be cut, is at most maxWidth pixels wide. Costs
 // the same for a text of a million letters as for one that fits.
 std::string FitText(std::string_view text, const Font& font, int maxWidth);
+// `font` at the largest size from its own down to `minSize` at which `text`
+// is at most maxWidth pixels wide (at minSize when even that is wider): the
+// defined smaller sizes of a caption that a language makes longer.
+Font FitFont(std::string_view text, Font font, int maxWidth, int minSize);
+// The characters of `text` that the typeface of `font` has no glyph for.
+std::string MissingGlyphs(std::string_view text, const Font& font);
 // The font file that renders `font` (for diagnostics and tests).
 std::string FontFileFor(const Font& font);
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/Errors.h"
+#include "platform/I18n.h"
 
 namespace platform {
 
@@ -76,7 +77,7 @@ bool CheckUserFile(const std::string& folder, const std::string& path) {
     std::string inside = RealPath(folder);
     if (!inside.empty() && inside.back() != '/') inside += '/';
     if (target.empty() || inside.empty() || !target.starts_with(inside))
-      Refuse(path, "It is a link that leads out of the players' folder.");
+      Refuse(path, Tr("It is a link that leads out of the players' folder."));
     if (::stat(target.c_str(), &st) != 0) {
       if (errno == ENOENT) return false;  // a link to a file not made yet
       ThrowCannotOpen(path);
@@ -86,7 +87,7 @@ bool CheckUserFile(const std::string& folder, const std::string& path) {
     errno = EISDIR;
     ThrowCannotOpen(path);
   }
-  if (!S_ISREG(st.st_mode)) Refuse(path, "It is not a regular file.");
+  if (!S_ISREG(st.st_mode)) Refuse(path, Tr("It is not a regular file."));
   return true;
 }
 

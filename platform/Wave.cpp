@@ -20,12 +20,14 @@
 
 #include "platform/Errors.h"
 #include "platform/Sound.h"
+#include "platform/I18n.h"
 
 namespace platform {
 namespace {
 
 [[noreturn]] void Damaged(const std::string& name, const std::string& why) {
-  throw GameError("The sound file \"" + name + "\" is not a usable wave file: " + why + ".");
+  // TRANSLATORS: %s are the path and what is wrong (the details stay in English)
+  throw GameError(Fill(Tr("The sound file \"%s\" is not a usable wave file: %s."), {name, why}));
 }
 
 uint16_t U16(const std::string& d, size_t at) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Layout.h"
+#include "platform/I18n.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
 #include "gfx/Compositing.h"
@@ -26,7 +27,8 @@ void TZumbrelGameForm::StartGameTimTimer() {
           : RoundEven(pos * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd));
   DrawTimeBar(frame, length, Pics.TimPictures[2]);
   DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, frame);
-  SetCaption("Level " + std::to_string(G.LevelIndex + 1), "Go", 1000);
+  // TRANSLATORS: the bee's bubble at a level's start; each line at most 120 px
+  SetCaption(platform::Fill(platform::Tr("Level %d"), {std::to_string(G.LevelIndex + 1)}), platform::Tr("Go"), 1000);
   DrawCaptionPlate(frame);
   DrawScoreAndLives();
   EndFrame();

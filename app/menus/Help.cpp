@@ -4,6 +4,7 @@
 // shown, so coming back continues where the player left.
 #include "app/ZumbrelGameForm.h"
 #include "platform/Errors.h"
+#include "platform/I18n.h"
 
 namespace {
 
@@ -14,25 +15,30 @@ struct TextLine {
   const char* Text;
 };
 
+// TRANSLATORS: the rules, one line each at most 330 px (size 14); a
+// sentence runs on over two lines, so translate the pairs together.
 constexpr TextLine RulesText[] = {
-    {20, 40, "Make a line with 3 or more"},        {20, 65, "same objects."},
-    {20, 90, "Break all dark tiles to"},           {20, 115, "complete level."},
-    {20, 140, "Some tiles are covered"},           {20, 165, "with a net."},
-    {20, 190, "Tear all nets to complete level."},
+    {20, 40, platform::TrNoop("Make a line with 3 or more")},        {20, 65, platform::TrNoop("same objects.")},
+    {20, 90, platform::TrNoop("Break all dark tiles to")},           {20, 115, platform::TrNoop("complete level.")},
+    {20, 140, platform::TrNoop("Some tiles are covered")},           {20, 165, platform::TrNoop("with a net.")},
+    {20, 190, platform::TrNoop("Tear all nets to complete level.")},
 };
 
 // The keys, in the free corner between the Back button and the tool cards.
 constexpr int KeysTextSize = 11;
+// TRANSLATORS: the keys, one line each at most 500 px (size 11); the key
+// names (W E D X Z A S, Enter, Esc, P, H, F11) are the keys themselves.
 constexpr TextLine KeysText[] = {
-    {132, 404, "Keys: arrows move the cursor,"},
-    {132, 420, "W E D X Z A the six around S."},
-    {132, 436, "Enter or S picks, 1-4 tools, H hint,"},
-    {132, 452, "P pause, Esc back, F11 full screen."},
+    {132, 404, platform::TrNoop("Keys: arrows move the cursor,")},
+    {132, 420, platform::TrNoop("W E D X Z A the six around S.")},
+    {132, 436, platform::TrNoop("Enter or S picks, 1-4 tools, H hint,")},
+    {132, 452, platform::TrNoop("P pause, Esc back, F11 full screen.")},
 };
 
+// TRANSLATORS: beside the tool cards, one line each at most 250 px (size 14).
 constexpr TextLine ToolsText[] = {
-    {380, 40, "There are power tools"},
-    {380, 65, "helping you play better."},
+    {380, 40, platform::TrNoop("There are power tools")},
+    {380, 65, platform::TrNoop("helping you play better.")},
 };
 
 // Where each animation's frame is copied: the rules under their text, and
@@ -84,12 +90,12 @@ void TZumbrelGameForm::HelpTimTimer() {
   platform::Canvas& c = FrameCanvas();
   c.font.TextColor = platform::Rgb(255, 255, 255);
   auto copy = [&](const AnimPlace& p) { platform::PlainCopy(HelpAnim[p.N].Frame, frame, p.X, p.Y); };
-  for (const TextLine& t : RulesText) c.TextOut(t.X, t.Y, t.Text);
+  for (const TextLine& t : RulesText) c.TextOut(t.X, t.Y, platform::Tr(t.Text));
   copy(RulesAnim);
-  for (const TextLine& t : ToolsText) c.TextOut(t.X, t.Y, t.Text);
+  for (const TextLine& t : ToolsText) c.TextOut(t.X, t.Y, platform::Tr(t.Text));
   for (const AnimPlace& p : ToolAnims) copy(p);
   c.font.Size = KeysTextSize;
-  for (const TextLine& t : KeysText) c.TextOut(t.X, t.Y, t.Text);
+  for (const TextLine& t : KeysText) c.TextOut(t.X, t.Y, platform::Tr(t.Text));
   EndFrame();
   // The 10 ms that a tick measuring nothing counts for are already part of
   // the next frame's time: counting them here too would run the animations

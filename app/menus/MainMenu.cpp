@@ -3,14 +3,16 @@
 #include <cmath>
 
 #include "app/Layout.h"
+#include "platform/I18n.h"
 #include "app/ZumbrelGameForm.h"
 
 namespace {
 
-constexpr const char* Credits =
+// TRANSLATORS: the line that scrolls along the bottom of the main menu; any length
+constexpr const char* Credits = platform::TrNoop(
     "Zumbrel - a honeycomb puzzle made with care by the Zumbrel team, 2026.   This game is free. "
     "If you enjoy it, please do not pay us: give what it is worth to you to help the poor people of "
-    "your own region instead.   Thank you, and have fun!";
+    "your own region instead.   Thank you, and have fun!");
 
 constexpr const char* Title = "Zumbrel";
 
@@ -26,7 +28,9 @@ const std::string& TZumbrelGameForm::Greeting() {
     platform::Font font;
     font.Size = GreetingSize;
     greetingName_ = G.PlayerName;
-    greeting_ = platform::FitText("Welcome, " + G.PlayerName, font, GreetingRight - GreetingLeft);
+    // TRANSLATORS: %s is the player's name; the line is cut to 476 px with "..." when too long
+    greeting_ = platform::FitText(platform::Fill(platform::Tr("Welcome, %s"), {G.PlayerName}), font,
+                                  GreetingRight - GreetingLeft);
   }
   return greeting_;
 }
@@ -39,8 +43,9 @@ void TZumbrelGameForm::MainMenuTimTimer() {
   c.font.Size = GreetingSize;
   c.TextOut(GreetingLeft, 350, Greeting());
   c.font.Size = 12;
-  c.TextOut(24, 370, "If this is not you click here.");
-  c.TextOut(RoundEven(G.CreditsX), 455, Credits);
+  // TRANSLATORS: a link under the greeting, size 12, at most 470 px
+  c.TextOut(24, 370, platform::Tr("If this is not you click here."));
+  c.TextOut(RoundEven(G.CreditsX), 455, platform::Tr(Credits));
   G.CreditsX -= G.FrameTimeAvg / 10;
   if (G.CreditsX <= -2000.0) G.CreditsX = 650.0;
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/Layout.h"
+#include "platform/I18n.h"
 #include "app/ZumbrelGameForm.h"
 
 namespace {
@@ -71,8 +72,8 @@ void TZumbrelGameForm::OpsTimTimer() {
                                }
                                // The labels belong to the real controls,
                                // which only stand while the dialog is open.
-                               FrameCanvas().TextOut(285, Tr1.Top - 26, "Volume");
-                               FrameCanvas().TextOut(260, FullCh.Top - 3, "Full Screen");
+                               FrameCanvas().TextOut(285, Tr1.Top - 26, platform::Tr("Volume"));
+                               FrameCanvas().TextOut(260, FullCh.Top - 3, platform::Tr("Full Screen"));
                              },
                          .PlaceControls =
                              [this] {

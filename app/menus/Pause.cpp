@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/Layout.h"
+#include "platform/I18n.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
 #include "gfx/Compositing.h"
@@ -32,7 +33,8 @@ void PauseGame(TZumbrelGameForm& f, bool stopAlarm) {
   if (f.G.Score < 0) f.G.Score = 0;
   f.G.ShownScore = f.G.Score;
   f.G.DialogMove = 1;
-  f.SetCaption("Game", "Paused", 1000);
+  // TRANSLATORS: the bee's bubble, two lines of at most 120 px each
+  f.SetCaption(platform::Tr("Game"), platform::Tr("Paused"), 1000);
   // A focus-loss pause still waiting has nothing left to do: the game is
   // paused, and it must not pause again right after the player resumes.
   f.DeactiveTim.SetEnabled(false);
@@ -103,14 +105,14 @@ void TZumbrelGameForm::SEBtnClick() {
   // second try does not seem to do nothing.
   if (!SaveGame()) {
     ReportFailedWrites();
-    SetCaption("Game not", "saved", 1000);
+    SetCaption(platform::Tr("Game not"), platform::Tr("saved"), 1000);
     NoMatchSound->Play();
     return;
   }
   // The score of the level so far goes with it.
   WriteProgress();
   // A save that works after refused ones says so while the menu slides out.
-  if (G.CaptionLine1 == "Game not") SetCaption("Game", "saved", 1000);
+  if (G.CaptionLine1 == platform::Tr("Game not")) SetCaption(platform::Tr("Game"), platform::Tr("saved"), 1000);
   G.DialogMove = -1;
   G.Pause = PauseChoice::Leave;
   ShowMenuButtons(*this, false);

@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "app/ZumbrelGameForm.h"
+#include "platform/I18n.h"
 #include "board/PlayerFiles.h"
 #include "platform/Errors.h"
 
@@ -151,7 +152,7 @@ bool SwitchPlayer(TZumbrelGameForm& f, const std::string& name) {
   } catch (const platform::GameError& e) {
     f.Backend.ShowError(e.what());
     if (same) return true;  // still current, with the game as it is in memory
-    f.SetCaption("Cannot read", "that player", 2000);
+    f.SetCaption(platform::Tr("Cannot read"), platform::Tr("that player"), 2000);
     f.NoMatchSound->Play();
     return false;
   }
@@ -166,7 +167,7 @@ void CloseDialog(TZumbrelGameForm& f) {
   f.Players.ItemIndex = 0;
   f.Players.Visible = f.PlayerNameE.Visible = f.AddBtn.Visible = false;
   f.G.DialogMove = -1;
-  f.SetCaption("Hello", "", f.G.CaptionTime);
+  f.SetCaption(platform::Tr("Hello"), "", f.G.CaptionTime);
 }
 
 }  // namespace
@@ -175,7 +176,7 @@ void TZumbrelGameForm::AddBtnClick() {
   const std::string name = PlayerNameE.Text;
   if (!ValidPlayerName(name) || !NameFitsFolder(name)) {
     // Say why nothing happens; the dialog stays open.
-    SetCaption("Not a", "good name", 1500);
+    SetCaption(platform::Tr("Not a"), platform::Tr("good name"), 1500);
     NoMatchSound->Play();
     return;
   }

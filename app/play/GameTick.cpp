@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/Layout.h"
+#include "platform/I18n.h"
 #include "app/ZumbrelGameForm.h"
 #include "app/play/ToolBar.h"
 #include "board/Rules.h"
@@ -53,12 +54,12 @@ void TZumbrelGameForm::GameTimTimer() {
   else
     G.TimeBlinkClock = 0;
   if (G.TimeBlinkClock > 1000) G.TimeBlinkClock = 0;
-  if ((G.TimeLeft > 25 && G.TimeLeft < 30) || G.TimeLeft < 5) SetCaption("Watch out", "the time.", 5000);
+  if ((G.TimeLeft > 25 && G.TimeLeft < 30) || G.TimeLeft < 5) SetCaption(platform::Tr("Watch out"), platform::Tr("the time."), 5000);
   if (G.TimeLeft > 30 && G.CaptionLine2 == "the time.") G.CaptionTime = 0;
 
   // A board at rest without a move goes to the shuffle; this tick still ends.
   if (!TickBusy && !settled && !FindMove()) {
-    SetCaption("No more moves", "Shuffling...", 1700);
+    SetCaption(platform::Tr("No more moves"), platform::Tr("Shuffling..."), 1700);
     GameTim.SetEnabled(false);
     ScoreTim.SetEnabled(false);
     G.ShuffleSwapped = false;
@@ -70,7 +71,7 @@ void TZumbrelGameForm::GameTimTimer() {
   if (cleared) {
     G.ToolMode = 0;
     Form.SetCursor(10);
-    SetCaption("Good Job!", "Click anywhere", 5000);
+    SetCaption(platform::Tr("Good Job!"), platform::Tr("Click anywhere"), 5000);
     AlarmSound->Stop();
     G.TimeBlinkClock = 0;
   } else if (G.TimeLeft > 0 && G.TimeLeft < 30) {
@@ -79,7 +80,7 @@ void TZumbrelGameForm::GameTimTimer() {
     AlarmSound->Stop();
   }
   if (G.TimeLeft <= 0) {
-    SetCaption("Time out!", "Click anywhere", 5000);
+    SetCaption(platform::Tr("Time out!"), platform::Tr("Click anywhere"), 5000);
     G.TimeOutWaiting = true;
     // An armed tool can no longer be used: its cursor goes.
     G.ToolMode = 0;

@@ -43,6 +43,7 @@
 #include "platform/Gamepad.h"
 #include "platform/sdl/PictureFit.h"
 #include "platform/sdl/SdlSound.h"
+#include "platform/I18n.h"
 
 namespace platform {
 namespace {
@@ -50,7 +51,7 @@ namespace {
 constexpr int CursorSlots = 32;
 
 [[noreturn]] void Fail(const std::string& what) {
-  throw GameError("Cannot open the game window: " + what + " (" + SDL_GetError() + ").");
+  throw GameError(Fill(Tr("Cannot open the game window: %s (%s)."), {what, SDL_GetError()}));
 }
 
 // The Windows virtual key of a key, as the game's key handler knows them;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/I18n.h"
 
 namespace platform {
 namespace {
@@ -56,7 +57,7 @@ SDL_AudioFormat SourceFormat(uint32_t bits) {
 }
 
 std::string CannotPlay(const std::string& path, const std::string& why) {
-  return "The sound file \"" + path + "\" cannot be played: " + why;
+  return Fill(Tr("The sound file \"%s\" cannot be played: %s"), {path, why});
 }
 
 }  // namespace
@@ -331,7 +332,7 @@ void SdlEffectPlayer::Load(const std::string& path) {
   std::string data = ReadWholeFile(path);
   const uint32_t duration = WaveDurationMs(data, path);
   if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-    throw GameError("The sound file \"" + path + "\" is too large.");
+    throw GameError(Fill(Tr("The sound file \"%s\" is too large."), {path}));
   std::shared_ptr<ChunkJob> job;
   if (audio_->Open()) job = audio_->Convert(std::move(data), path);
   // The new sound replaces the old one quietly: no end notification.

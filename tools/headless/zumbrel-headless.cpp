@@ -24,6 +24,7 @@
 
 #include "app/GameDir.h"
 #include "app/ZumbrelGameForm.h"
+#include "platform/I18n.h"
 #include "platform/Gamepad.h"
 #include "platform/ImageFiles.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
     script = &file;
   }
 
+  // Scripts run in the player's language like the game (the monkey keeps
+  // English: its checks read no texts).
+  platform::InitLanguage(dir);
   platform::HeadlessBackend backend;
   backend.Log = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
   TZumbrelGameForm form(backend, dir, seed ? seed : std::optional<uint32_t>(0));

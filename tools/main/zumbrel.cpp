@@ -10,6 +10,7 @@
 
 #include "app/GameDir.h"
 #include "app/ZumbrelGameForm.h"
+#include "platform/I18n.h"
 #include "platform/sdl/SdlBackend.h"
 
 #ifndef ZB_VERSION
@@ -24,31 +25,35 @@ void PrintUsage(std::FILE* out) {
   for (const std::string& dir : DataDirCandidates(exe)) places += "    " + dir + "\n";
   // Only looks: --help makes no folder.
   const GameFolders now = LocateGameFolders(exe, false);
-  std::fprintf(out,
-               "Usage: zumbrel [--help | --version]\n"
-               "Zumbrel, a match-three puzzle on a honeycomb board.\n"
-               "\n"
-               "Options:\n"
-               "  --help     show this help and exit\n"
-               "  --version  show the version and exit\n"
-               "\n"
-               "Files:\n"
-               "  The pictures, sounds, animations and levels are read from the first of\n"
-               "%s"
-               "  that holds them. The players (Players.dat), their profiles\n"
-               "  (NAMEProfile.dat) and saved games (NAME001.dat ... NAME512.dat) are kept\n"
-               "  beside the program when the data are there and the folder can be\n"
-               "  written, otherwise in $XDG_DATA_HOME/zumbrel/ (by default\n"
-               "  ~/.local/share/zumbrel/).\n"
-               "\n"
-               "  Data:    %s\n"
-               "  Players: %s\n",
-               places.c_str(), now.Data.c_str(), now.User.c_str());
+  // TRANSLATORS: --help; keep the options, the file names and $XDG_DATA_HOME as they are. The three %s are
+  // the list of data folders (one a line), the data folder in use and the players' folder.
+  const std::string text = platform::Tr(
+      "Usage: zumbrel [--help | --version]\n"
+      "Zumbrel, a match-three puzzle on a honeycomb board.\n"
+      "\n"
+      "Options:\n"
+      "  --help     show this help and exit\n"
+      "  --version  show the version and exit\n"
+      "\n"
+      "Files:\n"
+      "  The pictures, sounds, animations and levels are read from the first of\n"
+      "%s"
+      "  that holds them. The players (Players.dat), their profiles\n"
+      "  (NAMEProfile.dat) and saved games (NAME001.dat ... NAME512.dat) are kept\n"
+      "  beside the program when the data are there and the folder can be\n"
+      "  written, otherwise in $XDG_DATA_HOME/zumbrel/ (by default\n"
+      "  ~/.local/share/zumbrel/).\n"
+      "\n"
+      "  Data:    %s\n"
+      "  Players: %s\n");
+  std::fputs(platform::Fill(text, {places, now.Data, now.User}).c_str(), out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The language first: --help and every message speak it.
+  platform::InitLanguage(LocateGameFolders(ExecutableDir(), false).Data);
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--version")) {
       std::printf("zumbrel %s\n", ZB_VERSION);
@@ -58,7 +63,7 @@ int main(int argc, char** argv) {
       PrintUsage(stdout);
       return 0;
     }
-    std::fprintf(stderr, "zumbrel: unknown option '%s'\n\n", argv[i]);
+    std::fprintf(stderr, "%s\n\n", platform::Fill(platform::Tr("zumbrel: unknown option '%s'"), {argv[i]}).c_str());
     PrintUsage(stderr);
     return 2;
   }

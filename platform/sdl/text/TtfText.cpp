@@ -22,6 +22,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Text.h"
+#include "platform/I18n.h"
 
 namespace platform {
 namespace {
@@ -119,7 +120,7 @@ FaceChoice ChooseFace(const Font& font) {
         choice.file = c;
         break;
       }
-    if (choice.file.empty()) throw GameError("No usable font found (install fonts-comic-neue or fonts-dejavu-core)");
+    if (choice.file.empty()) throw GameError(Tr("No usable font found (install fonts-comic-neue or fonts-dejavu-core)"));
   }
   chosen.emplace(key, choice);
   return choice;
@@ -225,6 +226,27 @@ std::string FitText(std::string_view text, const Font& font, int maxWidth) {
   }
   std::string fitted(text.substr(0, cutAfter(lo)));
   return fitted + std::string(dots);
+}
+
+Font FitFont(std::string_view text, Font font, int maxWidth, int minSize) {
+  while (font.Size > minSize && TextWidth(text, font) > maxWidth) --font.Size;
+  return font;
+}
+
+std::string MissingGlyphs(std::string_view text, const Font& font) {
+  std::lock_guard lock(TextMutex());
+  TTF_Font* f = OpenFont(font);
+  std::string missing;
+  for (size_t i = 0; i < text.size();) {
+    // One UTF-8 character; a broken sequence counts as missing.
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    uint32_t cp = len == 1 ? b : b & (0x7F >> len);
+    for (int k = 1; k < len && i + k < text.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (cp >= 0x20 && !TTF_GlyphIsProvided32(f, cp)) missing.append(text.substr(i, static_cast<size_t>(len)));
+    i += static_cast<size_t>(len);
+  }
+  return missing;
 }
 
 int TextHeight(const Font& font) {
