@@ -3,17 +3,28 @@
 #include "app/ZumbrelGameForm.h"
 #include "platform/Controls.h"
 #include "platform/I18n.h"
+#include "platform/Text.h"
 
 namespace {
 constexpr platform::Color DialogYellow{255, 194, 63};
 }  // namespace
 
-// The dialogs slide in and out as pictures of their controls (read with the
+// The score box's label is written here, in the player's language. The
+// dialogs slide in and out as pictures of their controls (read with the
 // other pictures), which carry the English captions. In another language the
 // captions are painted over with the translated ones, by the same painter
 // the buttons use, so a dialog says the same while it slides as when it
 // stands.
 void TZumbrelGameForm::LabelDialogPictures() {
+  // The score box's label, centred at its top in the box's brown.
+  if (!Pics.Box.Empty()) {
+    platform::Font label;
+    label.Size = 10;
+    label.TextColor = {90, 48, 8};
+    // TRANSLATORS: the label at the top of the score box, at most 100 px at size 10
+    const std::string text = platform::Tr("SCORE");
+    platform::DrawText(Pics.Box, (Pics.Box.Width() - platform::TextWidth(text, label)) / 2, 8, text, label);
+  }
   if (platform::CurrentLanguage() == "en") return;
   auto button = [](platform::Picture& pic, int x, int y, const char* caption) {
     if (pic.Empty()) return;

@@ -89,7 +89,7 @@ void TZumbrelGameForm::ShowMainMenu() { SwitchScreen(Screen::MainMenu); }
 
 void TZumbrelGameForm::OpenPlayersDialog() {
   SetCaption(platform::Tr("Who are"), platform::Tr("you?"), 1000);
-  PlayerNameE.Text = "NEW PLAYER";
+  PlayerNameE.Text = platform::Tr("NEW PLAYER");
   SwitchScreen(Screen::PlayersDialog);
   G.DialogMove = +1;
 }

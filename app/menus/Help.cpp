@@ -15,7 +15,7 @@ struct TextLine {
   const char* Text;
 };
 
-// TRANSLATORS: the rules, one line each at most 330 px (size 14); a
+// TRANSLATORS: the rules, one line each at most 325 px (size 14); a
 // sentence runs on over two lines, so translate the pairs together.
 constexpr TextLine RulesText[] = {
     {20, 40, platform::TrNoop("Make a line with 3 or more")},        {20, 65, platform::TrNoop("same objects.")},
@@ -26,7 +26,7 @@ constexpr TextLine RulesText[] = {
 
 // The keys, in the free corner between the Back button and the tool cards.
 constexpr int KeysTextSize = 11;
-// TRANSLATORS: the keys, one line each at most 500 px (size 11); the key
+// TRANSLATORS: the keys, one line each at most 244 px (size 11); the key
 // names (W E D X Z A S, Enter, Esc, P, H, F11) are the keys themselves.
 constexpr TextLine KeysText[] = {
     {132, 404, platform::TrNoop("Keys: arrows move the cursor,")},

@@ -120,16 +120,17 @@ const std::map<std::string, Box>& Boxes() {
                           "Shuffling...", "Click anywhere", "Good Job!", "Time out!", "Hello", "Go", "Level %d"})
       b[t] = {14, 130, 12};
     b["NEW PLAYER"] = {10, 140, 10};
+    b["SCORE"] = {10, 100, 10};
     b["Volume"] = {14, 160, 14};
     b["Full Screen"] = {14, 190, 14};
     b["If this is not you click here."] = {12, 470, 12};
     for (const char* t : {"Make a line with 3 or more", "same objects.", "Break all dark tiles to", "complete level.",
                           "Some tiles are covered", "with a net.", "Tear all nets to complete level."})
-      b[t] = {14, 350, 14};
+      b[t] = {14, 325, 14};  // from x 20 to the first animation at x 350
     for (const char* t : {"There are power tools", "helping you play better."}) b[t] = {14, 250, 14};
     for (const char* t : {"Keys: arrows move the cursor,", "W E D X Z A the six around S.",
                           "Enter or S picks, 1-4 tools, H hint,", "P pause, Esc back, F11 full screen."})
-      b[t] = {11, 490, 11};
+      b[t] = {11, 244, 11};  // from x 132 to the tool card at x 380
     return b;
   }();
   return boxes;

@@ -123,6 +123,9 @@ make_folder() {  # make_folder DIR
     for _ in $(seq 30); do printf '\x02'; done; } >"$1/001-0"
 }
 
+# The language the game is started in: English whatever the machine says,
+# unless a test sets another (e.g. GAME_LANG=(-u LC_ALL LANG=de_DE.UTF-8)).
+GAME_LANG=(-u LANGUAGE -u LC_MESSAGES LC_ALL=C.UTF-8)
 WID=""
 window_visible() { WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -1) && [ -n "$WID" ]; }
 # The window shows up framed by the window manager and goes full screen a
@@ -130,7 +133,7 @@ window_visible() { WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/n
 window_full() { xdotool getwindowgeometry "$WID" 2>/dev/null | grep -q "Position: 0,0 .*" &&
   xdotool getwindowgeometry "$WID" 2>/dev/null | grep -q "Geometry: $1\$"; }
 start_game() {  # start_game DIR SCREENSIZE
-  (cd "$1" && SDL_AUDIODRIVER=dummy exec ./zumbrel) >"$TMP/game.log" 2>&1 &
+  (cd "$1" && exec env "${GAME_LANG[@]}" SDL_AUDIODRIVER=dummy ./zumbrel) >"$TMP/game.log" 2>&1 &
   GAME_PID=$!
   wait_for 15 window_visible || fail "the game's window did not appear"
   wait_for 10 window_full "$2" || fail "the window did not go full screen ($(xdotool getwindowgeometry "$WID" | tr '\n' ' '))"

@@ -363,11 +363,7 @@ Sprite MakeBox() {
     GlossyFill(cr, Hex(0xE0262B), lx - 25, ly + 9, 10);
     Highlight(cr, lx - 29, ly + 5, 2.4, 1.6, 0.85);
   });
-  platform::Font label;
-  label.Size = 10;
-  label.TextColor = {90, 48, 8};
-  const int w = platform::TextWidth("SCORE", label);
-  platform::DrawText(s.Pic, (kBoxW - w) / 2, 8, "SCORE", label);
+  // The "SCORE" label is written by the game, in the player's language.
   return s;
 }
 
