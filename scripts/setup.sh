@@ -8,7 +8,8 @@ PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
   libgtest-dev libbenchmark-dev fonts-comic-neue fonts-dejavu-core gettext)
 if [[ "${1:-}" == "--test" ]]; then
-  PACKAGES+=(xvfb xdotool openbox x11-apps x11-utils desktop-file-utils appstream man-db libpixman-1-dev)
+  PACKAGES+=(xvfb xdotool openbox x11-apps x11-utils desktop-file-utils appstream man-db libpixman-1-dev
+    debhelper dpkg-dev lintian)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -34,7 +34,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: zumbrel-headless --dir DIR --seed N SCRIPT|-\n"
+               "usage: zumbrel-headless --dir DIR [--players DIR] --seed N SCRIPT|-\n"
                "       zumbrel-headless --monkey GAME_MS [--seed N] [--dir DIR] [--verbose]\n");
   return 2;
 }
@@ -125,7 +125,7 @@ bool ParseButton(const std::string& word, platform::MouseButton& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir, scriptPath;
+  std::string dir, players, scriptPath;
   std::optional<uint32_t> seed;
   std::optional<uint64_t> monkeyMs;
   bool verbose = false;
@@ -138,6 +138,11 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) {
       dir = argv[++i];
       if (dir.empty()) return Usage();
+    } else if (!std::strcmp(argv[i], "--players") && i + 1 < argc) {
+      // The players' files elsewhere than the data, as an installed game
+      // keeps them.
+      players = argv[++i];
+      if (players.empty()) return Usage();
     } else if (!std::strcmp(argv[i], "--monkey") && i + 1 < argc) {
       if (!ParseInteger(argv[++i], 0, INT64_MAX, value)) return badArgument("--monkey", argv[i]);
       monkeyMs = static_cast<uint64_t>(value);
@@ -181,7 +186,9 @@ int main(int argc, char** argv) {
   platform::InitLanguage(dir);
   platform::HeadlessBackend backend;
   backend.Log = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
-  TZumbrelGameForm form(backend, dir, seed ? seed : std::optional<uint32_t>(0));
+  if (players.empty()) players = dir;
+  if (players.back() != '/') players += '/';
+  TZumbrelGameForm form(backend, GameFolders{dir, players}, seed ? seed : std::optional<uint32_t>(0));
   form.Loop.OnTimerSwitched = [](const platform::Timer& t) {
     std::cout << "timer " << t.Name() << (t.Enabled() ? " on" : " off") << "\n" << std::flush;
   };

@@ -14,7 +14,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #ifndef ZB_VERSION
-#define ZB_VERSION "0.1.0"
+#define ZB_VERSION "1.0.0"
 #endif
 
 namespace {
