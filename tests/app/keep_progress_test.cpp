@@ -51,12 +51,15 @@ class KeepProgress : public GameFixture {
 
   // Permissions do not stop root: the game then runs as nobody, in a folder
   // nobody may write (so that a profile could be replaced there).
+  // Started as root: the tests of another user's files can be played (as
+  // an ordinary user, as in a package build, they are skipped).
+  const bool root_ = ::geteuid() == 0;
   void AsNobody() {
     ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
     ASSERT_EQ(::seteuid(65534), 0);
   }
   void AsRoot() {
-    if (::geteuid() != 0) {
+    if (root_ && ::geteuid() != 0) {
       ASSERT_EQ(::seteuid(0), 0);
     }
   }
@@ -221,6 +224,7 @@ TEST_F(KeepProgress, AClosedLevelIsOfferedByTheContinueDialog) {
 // --- what could not be read is never written over ----------------------------------
 
 TEST_F(KeepProgress, AnUnreadableProfileAtStartIsSaidAndLeftAlone) {
+  if (!root_) GTEST_SKIP() << "needs root, to play as another user whose file root owns";
   ProfileData anna;
   anna.Score = 777, anna.Lives = 9, anna.CompletedPacks = 5;
   const std::string annaBytes = EncodeProfile(anna);
@@ -245,6 +249,7 @@ TEST_F(KeepProgress, AnUnreadableProfileAtStartIsSaidAndLeftAlone) {
 }
 
 TEST_F(KeepProgress, SwitchingToAnUnreadablePlayerChangesNothing) {
+  if (!root_) GTEST_SKIP() << "needs root, to play as another user whose file root owns";
   ProfileData bob, anna;
   bob.Score = 1200, bob.Lives = 5;
   anna.Score = 777;
