@@ -5,10 +5,6 @@
 #include "platform/I18n.h"
 #include "platform/Text.h"
 
-namespace {
-constexpr platform::Color DialogYellow{255, 194, 63};
-}  // namespace
-
 // The score box's label is written here, in the player's language. The
 // dialogs slide in and out as pictures of their controls (read with the
 // other pictures), which carry the English captions. In another language the
@@ -42,8 +38,8 @@ void TZumbrelGameForm::LabelDialogPictures() {
   button(Pics.PlayerMenu, 264 - 248, 243 - 53, "Add Player");
   if (!Pics.PlayerMenu.Empty()) {
     platform::Edit name("PlayerNameE", 0, 205 - 53, 145, 19, platform::Tr("NEW PLAYER"));
-    name.BackColor = DialogYellow;
-    name.UpperCase = true;
+    name.BackColor = PlayerNameE.BackColor;
+    name.UpperCase = PlayerNameE.UpperCase;
     name.Paint(Pics.PlayerMenu);
   }
   // The options' controls stand at (241, 97): "Close" at (264, 231).

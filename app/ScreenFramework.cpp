@@ -2,6 +2,7 @@
 // plate (the bee and its speech bubble) and the sliding dialog.
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
@@ -74,10 +75,12 @@ void TZumbrelGameForm::DrawCaptionPlate(Picture& frame) {
     // Each line centred in the bubble; a line that a language makes longer
     // steps down to a defined smaller size rather than leaving the bubble.
     const platform::Font base = canvas.font;
-    canvas.font = platform::FitFont(G.CaptionLine1, base, layout::BubbleTextMax, layout::BubbleSmallest);
-    canvas.TextOut(408 + (120 - canvas.TextWidth(G.CaptionLine1)) / 2, 320, G.CaptionLine1);
-    canvas.font = platform::FitFont(G.CaptionLine2, base, layout::BubbleTextMax, layout::BubbleSmallest);
-    canvas.TextOut(408 + (120 - canvas.TextWidth(G.CaptionLine2)) / 2, 350, G.CaptionLine2);
+    const std::pair<const std::string*, int> lines[] = {{&G.CaptionLine1, 320}, {&G.CaptionLine2, 350}};
+    for (const auto& [line, y] : lines) {
+      int w = 0;
+      canvas.font = platform::FitFont(*line, base, layout::BubbleTextMax, layout::BubbleSmallest, &w);
+      canvas.TextOut(408 + (120 - w) / 2, y, *line);
+    }
     canvas.font = base;
     G.CaptionTime -= G.FrameTimeAvg;
   } else {

@@ -82,9 +82,9 @@ size_t CharCount(const std::string& s) {
   return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !IsContinuation(c); }));
 }
 
-// Decodes one UTF-8 sequence at s[i]; returns its length, 0 when it is not
-// a well-formed, shortest-form sequence of a scalar value.
-size_t Decode(std::string_view s, size_t i, char32_t& cp) {
+}  // namespace
+
+size_t DecodeUtf8(std::string_view s, size_t i, char32_t& cp) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
   const unsigned char c = b(0);
   size_t len;
@@ -106,6 +106,8 @@ size_t Decode(std::string_view s, size_t i, char32_t& cp) {
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return len;
 }
+
+namespace {
 
 void Encode(char32_t cp, std::string& out) {
   if (cp < 0x80) {
@@ -152,7 +154,7 @@ std::string CleanTyped(std::string_view typed, bool upper) {
   std::string out;
   for (size_t i = 0; i < typed.size();) {
     char32_t cp = 0;
-    const size_t len = Decode(typed, i, cp);
+    const size_t len = DecodeUtf8(typed, i, cp);
     if (len == 0) {
       ++i;
       continue;
@@ -273,10 +275,11 @@ void PaintButton(Picture& image, int left, int top, int width, int height, const
   if (shown.empty()) return;
   // A caption that a language makes longer than the button steps down to
   // a defined smaller size rather than being clipped.
-  Font font = FitFont(shown, Font{}, width - kCaptionMargin, kSmallestCaption);
+  int textWidth = 0;
+  Font font = FitFont(shown, Font{}, width - kCaptionMargin, kSmallestCaption, &textWidth);
   font.TextColor = state == ButtonState::Disabled ? kDisabledText : kText;
   const int shift = state == ButtonState::Pressed ? 1 : 0;
-  const int x = left + (width - TextWidth(shown, font)) / 2 + shift;
+  const int x = left + (width - textWidth) / 2 + shift;
   const int y = top + (height - TextHeight(font)) / 2 + shift;
   DrawTextClipped(image, left + 2, top + 2, left + width - 2, top + height - 2, x, y, shown, font);
 }

@@ -36,7 +36,7 @@ namespace {
 }
 }  // namespace
 
-int OpenRegularFile(const std::string& path) {
+int OpenRegularFile(const std::string& path, uint64_t* size) {
   errno = 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) ThrowCannotOpen(path);
@@ -48,16 +48,16 @@ int OpenRegularFile(const std::string& path) {
     ::close(fd);
     throw GameError(CannotOpenMessage(path, Tr("It is not a regular file.")));
   }
+  if (size) *size = static_cast<uint64_t>(st.st_size);
   return fd;
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  const int fd = OpenRegularFile(path);
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(path, &size);
   auto fail = [&](int err) { CloseAndThrow(fd, err, path); };
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) fail(errno);
   std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
+  data.reserve(static_cast<size_t>(size));
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -28,7 +29,8 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 std::string ReadWholeFile(const std::string& path);
 // Opens a file for reading under the same rules (a regular file only, never
 // a wait) and returns its descriptor, which the caller closes.
-int OpenRegularFile(const std::string& path);
+// Its size goes to `size` when it is given.
+int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
 bool FileExists(const std::string& path);
 
 // Writes a whole file so that a crash, a kill or a full disk at any moment

@@ -29,9 +29,14 @@ int TextHeight(const Font& font);
 std::string FitText(std::string_view text, const Font& font, int maxWidth);
 // `font` at the largest size from its own down to `minSize` at which `text`
 // is at most maxWidth pixels wide (at minSize when even that is wider): the
-// defined smaller sizes of a caption that a language makes longer.
-Font FitFont(std::string_view text, Font font, int maxWidth, int minSize);
-// The characters of `text` that the typeface of `font` has no glyph for.
+// defined smaller sizes of a caption that a language makes longer. The
+// text's width at that size goes to `width` when it is given.
+Font FitFont(std::string_view text, Font font, int maxWidth, int minSize, int* width = nullptr);
+// Decodes one UTF-8 sequence at s[i]; returns its length, 0 when it is not
+// a well-formed, shortest-form sequence of a scalar value.
+size_t DecodeUtf8(std::string_view s, size_t i, char32_t& cp);
+// The characters of `text` that the typeface of `font` has no glyph for (a
+// byte of a broken sequence counts as one).
 std::string MissingGlyphs(std::string_view text, const Font& font);
 // The font file that renders `font` (for diagnostics and tests).
 std::string FontFileFor(const Font& font);

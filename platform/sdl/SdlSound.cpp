@@ -75,9 +75,8 @@ SdlAudio::~SdlAudio() {
     jobsReady_.notify_all();
     worker_.join();
   }
-  // Conversions nobody took (their players are gone).
-  for (const auto& job : jobs_)
-    if (job->chunk) Mix_FreeChunk(job->chunk);
+  // The worker ends only with the queue empty, and every player has taken
+  // (or freed) its own conversion before it went.
   if (!open_) return;
   Mix_ChannelFinished(nullptr);
   Mix_HookMusic(nullptr, nullptr);

@@ -228,8 +228,13 @@ std::string FitText(std::string_view text, const Font& font, int maxWidth) {
   return fitted + std::string(dots);
 }
 
-Font FitFont(std::string_view text, Font font, int maxWidth, int minSize) {
-  while (font.Size > minSize && TextWidth(text, font) > maxWidth) --font.Size;
+Font FitFont(std::string_view text, Font font, int maxWidth, int minSize, int* width) {
+  int w = TextWidth(text, font);
+  while (font.Size > minSize && w > maxWidth) {
+    --font.Size;
+    w = TextWidth(text, font);
+  }
+  if (width) *width = w;
   return font;
 }
 
@@ -238,13 +243,14 @@ std::string MissingGlyphs(std::string_view text, const Font& font) {
   TTF_Font* f = OpenFont(font);
   std::string missing;
   for (size_t i = 0; i < text.size();) {
-    // One UTF-8 character; a broken sequence counts as missing.
-    const auto b = static_cast<unsigned char>(text[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len && i + k < text.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    if (cp >= 0x20 && !TTF_GlyphIsProvided32(f, cp)) missing.append(text.substr(i, static_cast<size_t>(len)));
-    i += static_cast<size_t>(len);
+    char32_t cp = 0;
+    const size_t len = DecodeUtf8(text, i, cp);
+    if (len == 0) {
+      missing.push_back(text[i++]);
+      continue;
+    }
+    if (cp >= 0x20 && !TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) missing.append(text.substr(i, len));
+    i += len;
   }
   return missing;
 }
