@@ -10,16 +10,17 @@ void RebuildCellIdentity(TBoard& board) {
       cell.Region = CellIndex(c, r) + 1;
       cell.Col = static_cast<uint8_t>(c);
       cell.Row = static_cast<uint8_t>(r);
+      // A cell never moves: its box is fixed by its place. A file's values
+      // are not trusted, so what is drawn, clicked and saved again is always
+      // the true place.
+      cell.PosX = CellPosX(c);
+      cell.PosY = CellPosY(c, r);
     }
 }
 
 void InitBoard(TBoard& board) {
   std::memset(board.data(), 0, sizeof(TBoard));
   RebuildCellIdentity(board);
-  for (TBoardCell& cell : board) {
-    cell.PosX = CellPosX(cell.Col);
-    cell.PosY = CellPosY(cell.Col, cell.Row);
-  }
 }
 
 bool InHexagon(const TBoardCell& cell, int x, int y) {

@@ -62,7 +62,8 @@ constexpr int CellPosX(int col) { return 30 + 31 * col; }
 constexpr int CellPosY(int col, int row) { return 30 + 36 * row + 18 * (col % 2); }
 
 // Lays out every cell: position, column and row, hit-test hexagon, state
-// cleared. Also rebuilds Region, Col and Row after a saved game was read.
+// cleared. RebuildCellIdentity alone sets Region, Col, Row and the position
+// from each record's place (after a saved game was read).
 void InitBoard(TBoard& board);
 void RebuildCellIdentity(TBoard& board);
 

@@ -1,5 +1,6 @@
 #include "board/SavedGameFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -48,6 +49,10 @@ constexpr Bounds AnimationBounds[] = {
     {"FadeLevel", offsetof(TBoardCell, FadeLevel), 0, 300},
 };
 
+// The pivot of a swap lies half a cell from each cell (about 18 pixels from
+// the cell's corner), with room to spare.
+constexpr int64_t MaxPivotDistance = 40;
+
 [[noreturn]] void Damaged(const std::string& path, const std::string& why) {
   // TRANSLATORS: %s are the path and what is wrong (the details stay in English)
   throw platform::GameError(platform::Fill(platform::Tr("The saved game \"%s\" is damaged: %s."), {path, why}));
@@ -82,6 +87,15 @@ void CheckCell(const TBoard& board, int i, const std::string& path) {
       std::snprintf(text, sizeof text, " has %s = %g, outside %g to %g", b.Field, v, b.Low, b.High);
       Damaged(path, CellName(i) + text);
     }
+  }
+
+  // A cell in a swap turns about the midpoint between it and its
+  // neighbour, half a cell away; the pivot of a cell at rest is not used.
+  if (c.SwapProgress != 0) {
+    const int64_t dx = int64_t{c.PivotX} - c.PosX, dy = int64_t{c.PivotY} - c.PosY;
+    if (dx * dx + dy * dy > MaxPivotDistance * MaxPivotDistance)
+      Damaged(path, CellName(i) + " turns about (" + std::to_string(c.PivotX) + ", " + std::to_string(c.PivotY) +
+                        "), which is not beside it");
   }
 
   // The partner of a swap is the index of a neighbouring cell plus one.
@@ -180,6 +194,10 @@ SavedGame DecodeSavedGame(std::string_view bytes, const std::string& path) {
                       std::to_string(s.ObjectPictureCodes[1] / 10));
   // The time bar shows the time left as a share of the limit.
   if (s.TimeLimit == 0) Damaged(path, "its time limit is 0 seconds");
+  // The clock never runs above the limit (the extra time stops there), and
+  // every second left is paid as a point when the level is won: more time
+  // than the limit is taken as the limit.
+  s.TimeLeft = std::min(s.TimeLeft, s.TimeLimit);
 
   std::memcpy(s.Board.data(), bytes.data() + SavedGameHeaderSize, sizeof(TBoard));
   // The hit-test outline, column and row belong to the record's place, not
@@ -203,6 +221,28 @@ SavedGame DecodeSavedGame(std::string_view bytes, const std::string& path) {
       c.Selected = 0;
   }
   return s;
+}
+
+std::string EncodePlaceInPack(const PlayState& g, uint8_t levelIndex) {
+  // The look is theme 1's (any valid one would do: the level draws its own
+  // when it is loaded), so that the file always reads back.
+  PlayState place = g;
+  place.LevelIndex = levelIndex;
+  place.BackgroundNo = 1;
+  for (int k = 1; k <= ObjectKinds; ++k) place.ObjectPictureCodes[k] = static_cast<uint8_t>(10 + k);
+  place.Object1Theme = 1;
+  place.ObjectKindCount = ObjectKinds;
+  place.TimeLimit = 1;
+  place.TimeLeft = 0;
+  place.SlideFromLeft = place.SlideFromRight = 0;
+  InitBoard(place.Board);
+  return EncodeSavedGame(place);
+}
+
+bool IsPlaceInPack(const SavedGame& s) {
+  for (const TBoardCell& c : s.Board)
+    if (c.Code != 0 || c.Kind != 0) return false;
+  return true;
 }
 
 void ApplySavedGame(PlayState& g, const SavedGame& s) {

@@ -57,9 +57,19 @@ std::string EncodeSavedGame(const PlayState& g);
 // level throws a GameError naming path: a file shorter than 14415 bytes, a
 // level state out of its range, a picture code that names no picture, and
 // cell records with an impossible kind, code, flag, swap partner or
-// animation value (see SavedGameFile.cpp for the bounds). Bytes after the
-// 14415th are ignored.
+// animation value or swap pivot (see SavedGameFile.cpp for the bounds).
+// What is not the file's to say is set from the record's place: the hit-test
+// outline, column, row and screen position. A time left above the limit is
+// read as the limit. Bytes after the 14415th are ignored.
 SavedGame DecodeSavedGame(std::string_view bytes, const std::string& path);
+
+// A place in a pack rather than a game: the level the pack goes on with,
+// kept when that level's file could not be loaded, so that the pack does
+// not start again at its first level. It is a saved game of that level
+// whose board holds no cell (the look and the clock of the level before);
+// continuing it loads the level afresh from its file.
+std::string EncodePlaceInPack(const PlayState& g, uint8_t levelIndex);
+bool IsPlaceInPack(const SavedGame& s);
 
 // Puts a checked saved game into the level state, the board and the
 // selection. The pictures are the caller's.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "BoardText.h"
 #include "board/Rules.h"
@@ -125,6 +126,54 @@ TEST(SavedGameFile, ReadingRebuildsTheCellsPlaceAndFollowsTheFirstSelection) {
   EXPECT_EQ(DecodeSavedGame(none, "x").SelectedCell, NoCell);
 }
 
+// A cell's screen position is fixed by its place: a file that says
+// otherwise (far off the board, or near the integer limits, where a swap's
+// midpoint would overflow) is read with the true place, and so written back.
+TEST(SavedGameFile, CellPositionsComeFromThePlaceNotTheFile) {
+  const PlayState g = MidPlay();
+  const std::string good = EncodeSavedGame(g);
+  const struct {
+    int col, row;
+    int32_t x, y;
+  } cases[] = {{5, 7, 5000 + CellPosX(5), CellPosY(5, 7)},
+               {5, 3, INT32_MAX, INT32_MAX},  // in a swap
+               {6, 3, INT32_MIN, -1},         // its partner
+               {0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+    std::string b = good;
+    char* cell = b.data() + 15 + 960 * c.col + 96 * c.row;
+    std::memcpy(cell + offsetof(TBoardCell, PosX), &c.x, 4);
+    std::memcpy(cell + offsetof(TBoardCell, PosY), &c.y, 4);
+    PlayState back = g;
+    ApplySavedGame(back, DecodeSavedGame(b, "x"));
+    EXPECT_EQ(back.Board[CellIndex(c.col, c.row)].PosX, CellPosX(c.col));
+    EXPECT_EQ(back.Board[CellIndex(c.col, c.row)].PosY, CellPosY(c.col, c.row));
+    EXPECT_EQ(EncodeSavedGame(back), good);
+  }
+}
+
+// Every second left is paid as a point when the level is won: a file never
+// gives more time than its limit.
+TEST(SavedGameFile, TimeLeftAboveTheLimitIsTheLimit) {
+  for (const auto& [limit, left, read] : {std::tuple{100, 65535, 100}, {100, 101, 100}, {100, 100, 100}, {300, 7, 7}}) {
+    PlayState g = MidPlay();
+    g.TimeLimit = static_cast<uint16_t>(limit);
+    g.TimeLeft = left;
+    EXPECT_EQ(DecodeSavedGame(EncodeSavedGame(g), "x").TimeLeft, read) << limit << " " << left;
+  }
+}
+
+TEST(SavedGameFile, APlaceInAPackReadsBackAsOnlyAPlace) {
+  PlayState g = MidPlay();
+  g.TimeLimit = 0;  // whatever the game in memory holds
+  const SavedGame place = DecodeSavedGame(EncodePlaceInPack(g, 5), "x");
+  EXPECT_TRUE(IsPlaceInPack(place));
+  EXPECT_EQ(place.LevelIndex, 5);
+  EXPECT_EQ(place.TimeLeft, 0);
+  EXPECT_FALSE(IsPlaceInPack(DecodeSavedGame(EncodeSavedGame(MidPlay()), "x")));
+}
+
 TEST(SavedGameFile, DamagedFilesAreRefusedNamingTheFile) {
   const std::string good = EncodeSavedGame(MidPlay());
   auto with = [&good](size_t at, uint8_t v) {
@@ -141,6 +190,12 @@ TEST(SavedGameFile, DamagedFilesAreRefusedNamingTheFile) {
   auto withPartner = [&](int c, int r, int32_t v) {
     std::string b = good;
     std::memcpy(b.data() + cellOffset(c, r, offsetof(TBoardCell, SwapPartner)), &v, sizeof v);
+    return b;
+  };
+  auto withPivot = [&](int c, int r, int32_t x, int32_t y) {
+    std::string b = good;
+    std::memcpy(b.data() + cellOffset(c, r, offsetof(TBoardCell, PivotX)), &x, 4);
+    std::memcpy(b.data() + cellOffset(c, r, offsetof(TBoardCell, PivotY)), &y, 4);
     return b;
   };
   const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
@@ -174,6 +229,9 @@ TEST(SavedGameFile, DamagedFilesAreRefusedNamingTheFile) {
       {"partner is itself", withPartner(5, 3, CellIndex(5, 3) + 1), "not its neighbour"},
       {"partner off the board", withPartner(5, 3, 151), "swaps with no cell of the board (151)"},
       {"partner negative", withPartner(6, 6, -4), "swaps with no cell of the board (-4)"},
+      {"swap about a far pivot", withPivot(5, 3, INT32_MAX, INT32_MIN),
+       "column 5, row 3 turns about (2147483647, -2147483648)"},
+      {"swap about a pivot two cells off", withPivot(6, 3, CellPosX(8), CellPosY(8, 3)), "turns about"},
       {"angle not a number", withDouble(2, 2, offsetof(TBoardCell, Angle), nan), "Angle = nan"},
       {"angle huge", withDouble(2, 2, offsetof(TBoardCell, Angle), 1e6), "Angle"},
       {"radius infinite", withDouble(0, 0, offsetof(TBoardCell, Radius), inf), "Radius = inf"},
@@ -198,7 +256,7 @@ TEST(SavedGameFile, DamagedFilesAreRefusedNamingTheFile) {
   // object still at the top of its fall, a slide from the upper right.
   EXPECT_NO_THROW(DecodeSavedGame(withDouble(1, 1, offsetof(TBoardCell, FallOffset), 35), "x"));
   EXPECT_NO_THROW(DecodeSavedGame(withDouble(4, 2, offsetof(TBoardCell, FallSlope), -std::sqrt(3.0)), "x"));
-  EXPECT_NO_THROW(DecodeSavedGame(withDouble(2, 2, offsetof(TBoardCell, SwapProgress), 200), "x"));
+  EXPECT_NO_THROW(DecodeSavedGame(withDouble(5, 3, offsetof(TBoardCell, SwapProgress), 200), "x"));
   EXPECT_NO_THROW(DecodeSavedGame(good + "trailing bytes are not read", "x"));
 }
 
