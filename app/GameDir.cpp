@@ -9,10 +9,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "board/PlayerFiles.h"
+#include "board/SavedGameFile.h"
 #include "platform/Errors.h"
+#include "platform/I18n.h"
+#include "platform/UserFolder.h"
 
 #ifndef ZB_INSTALLED_DATA_RELATIVE
 #define ZB_INSTALLED_DATA_RELATIVE "../share/zumbrel/"
@@ -64,14 +69,16 @@ std::string FindDataDir(const std::vector<std::string>& candidates) {
   return candidates.empty() ? "./" : WithSlash(candidates.front());
 }
 
-bool FolderWritable(const std::string& dir) {
+int FolderWriteError(const std::string& dir) {
   std::string probe = WithSlash(dir) + ".zumbrel-probe-XXXXXX";
   const int fd = ::mkstemp(probe.data());
-  if (fd < 0) return false;
+  if (fd < 0) return errno != 0 ? errno : EIO;
   ::close(fd);
   ::unlink(probe.c_str());
-  return true;
+  return 0;
 }
+
+bool FolderWritable(const std::string& dir) { return FolderWriteError(dir) == 0; }
 
 std::string XdgUserDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -121,19 +128,85 @@ bool CouldMakeUserFolder(const std::string& dir) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* RegisterFile = "Players.dat";
+
+// A write refused for good, not for want of room: another owner, a folder
+// without write permission, a read-only mount.
+bool Refused(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+}  // namespace
+
+std::string CopyPlayers(const std::string& from, const std::string& to) {
+  std::string failed;
+  auto copy = [&](const std::string& name) {
+    const std::string source = from + name;
+    try {
+      // Only plain files of the folder: a link out of it is not followed.
+      if (!platform::CheckUserFile(from, source)) return;
+      platform::WriteWholeFile(to + name, platform::ReadWholeFile(source));
+    } catch (const platform::GameError& e) {
+      failed += std::string(e.what()) + "\n";
+    }
+  };
+  std::vector<std::string> names;
+  try {
+    if (platform::CheckUserFile(from, from + RegisterFile))
+      names = ParseRegister(platform::ReadWholeFile(from + RegisterFile));
+  } catch (const platform::GameError& e) {
+    return std::string(e.what()) + "\n";
+  }
+  for (const std::string& name : names) {
+    copy(name + "Profile.dat");
+    for (int bit = 0; bit < 10; ++bit) copy(SavedGameName(name, static_cast<uint16_t>(1u << bit)));
+  }
+  if (failed.empty()) copy(RegisterFile);
+  return failed;
+}
+
 GameFolders LocateGameFolders(const std::string& exeDir, bool create) {
   const std::string exe = WithSlash(exeDir);
   GameFolders f;
   f.Data = FindDataDir(DataDirCandidates(exe));
   // Data beside the executable: a build folder or a game unpacked into a
   // folder of its own, which keeps its players with it when it may.
-  if (f.Data == exe && FolderWritable(exe)) {
-    f.User = exe;
-    return f;
+  int exeError = 0;
+  bool exeHoldsPlayers = false;
+  if (f.Data == exe) {
+    exeError = FolderWriteError(exe);
+    if (exeError == 0) {
+      f.User = exe;
+      return f;
+    }
+    exeHoldsPlayers = platform::FileExists(exe + RegisterFile);
+    if (exeHoldsPlayers && !Refused(exeError)) {
+      f.User = exe;
+      f.Notice = platform::Fill(
+          // TRANSLATORS: at the start; %s are the folder and the system's reason
+          platform::Tr("The players' folder \"%s\" cannot take new files now (%s). The game goes on and keeps "
+                       "trying to save the players' progress there; please make room on that disk."),
+          {exe, std::strerror(exeError)});
+      return f;
+    }
   }
   const std::string xdg = XdgUserDir();
   if (!xdg.empty() && (create ? MakeUserFolder(xdg) && FolderWritable(xdg) : CouldMakeUserFolder(xdg))) {
     f.User = xdg;
+    if (exeHoldsPlayers && create && !platform::FileExists(xdg + RegisterFile)) {
+      const std::string failed = CopyPlayers(exe, xdg);
+      f.Notice = platform::Fill(
+          // TRANSLATORS: at the start; %s are the game folder, the system's reason and the user's folder
+          platform::Tr("The game's folder \"%s\" cannot be written by you (%s), so its players are kept in "
+                       "\"%s\" from now on. Their files were copied there."),
+          {exe, std::strerror(exeError), xdg});
+      if (!failed.empty()) {
+        f.Notice += '\n';
+        f.Notice += platform::Tr("These could not be copied:");
+        f.Notice += '\n';
+        f.Notice.append(failed, 0, failed.size() - 1);
+      }
+    }
     return f;
   }
   f.User = f.Data;

@@ -19,6 +19,10 @@ std::string ExecutableDir();
 struct GameFolders {
   std::string Data;
   std::string User;
+  // What the player must be told at the start about the players' folder
+  // (it cannot be written now, or its players were carried over to the
+  // user's folder), or "".
+  std::string Notice;
 };
 
 // A file that every data folder holds; a folder without it holds no data.
@@ -39,6 +43,8 @@ std::string FindDataDir(const std::vector<std::string>& candidates);
 // True when a file can be created in dir (checked by creating and removing
 // one: access() says yes to root on a read-only mount).
 bool FolderWritable(const std::string& dir);
+// The same check: 0 when a file could be created, else the errno of the try.
+int FolderWriteError(const std::string& dir);
 
 // The user's folder for the game: $XDG_DATA_HOME/zumbrel/ when XDG_DATA_HOME
 // is an absolute path, otherwise $HOME/.local/share/zumbrel/ (the password
@@ -53,6 +59,21 @@ bool MakeUserFolder(const std::string& dir);
 // The one place that decides both folders. The user's folder is the data
 // folder when the data lie beside the executable and that folder can be
 // written; otherwise the XDG folder, made if create is set (--help only
-// looks, and names the folder a start would really use). When even that cannot be made, the data folder: its write errors
-// then tell the player what is wrong.
+// looks, and names the folder a start would really use). When even that
+// cannot be made, the data folder: its write errors then tell the player
+// what is wrong.
+//
+// A game folder that already holds players (a Players.dat) is where they
+// are: a write that fails there for want of room (no space, no free inode,
+// a quota) is a write error to report and retry, not a reason to begin
+// another set of players elsewhere. Only a folder the player may not write
+// (no permission, a read-only mount) sends them to the XDG folder, and then
+// their files are copied there once, when it holds no players yet, so that
+// the player finds their progress; Notice says what happened.
 GameFolders LocateGameFolders(const std::string& exeDir, bool create = true);
+
+// Copies the players' files of `from` (the register, and the profile and
+// saved games of each player it names) into `to`, the register last so that
+// a copy cut short is made again next time. Returns the files that could
+// not be copied, with why, one a line ("" when all were).
+std::string CopyPlayers(const std::string& from, const std::string& to);

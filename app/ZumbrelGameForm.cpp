@@ -24,6 +24,7 @@ TZumbrelGameForm::TZumbrelGameForm(platform::Backend& backend, GameFolders folde
       Loop(backend, Form),
       GameDir(std::move(folders.Data)),
       UserDir(std::move(folders.User)),
+      FolderNotice(std::move(folders.Notice)),
       // TRANSLATORS: a main menu button, 161 px wide
       SGBtn("SGBtn", 24, 32, 161, 57, platform::Tr("Start Game")),
       // TRANSLATORS: a main menu button, 161 px wide
@@ -273,6 +274,10 @@ void TZumbrelGameForm::FormCreate() {
   LabelDialogPictures();
 
   // The game font (bold 14 pt black) is the canvas default; nothing to load.
+
+  // Where the players are kept changed, or cannot be written now: said
+  // before the players (or "Who are you?") show, so nobody thinks them lost.
+  if (!FolderNotice.empty()) Backend.ShowError(FolderNotice);
 
   // A register or profile that exists but cannot be read is said and left
   // as it is: the players dialog opens (with the players the register

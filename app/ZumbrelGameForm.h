@@ -39,7 +39,7 @@ class TZumbrelGameForm {
   // the game reads its data and keeps its players in the same place.
   TZumbrelGameForm(platform::Backend& backend, GameFolders folders, std::optional<uint32_t> seed = {});
   TZumbrelGameForm(platform::Backend& backend, std::string gameDir, std::optional<uint32_t> seed = {})
-      : TZumbrelGameForm(backend, GameFolders{gameDir, gameDir}, seed) {}
+      : TZumbrelGameForm(backend, GameFolders{gameDir, gameDir, ""}, seed) {}
   ~TZumbrelGameForm();
   TZumbrelGameForm(const TZumbrelGameForm&) = delete;
   TZumbrelGameForm& operator=(const TZumbrelGameForm&) = delete;
@@ -68,6 +68,7 @@ class TZumbrelGameForm {
   platform::MessageLoop Loop;
   std::string GameDir;  // the data: pictures, sounds, cursors, animations, levels
   std::string UserDir;  // the register, the profiles and the saved games
+  std::string FolderNotice;  // said at the start: see GameFolders::Notice
   GameState G;
   Catalogue Pics;
   TBOA HelpAnim[6];  // [1..5], each reading its file stream
@@ -317,7 +318,7 @@ class TZumbrelGameForm {
   bool MainMenuMouseUp(platform::MouseButton b, int x, int y);
 
   // --- levels and shuffle (app/flow/) ---
-  void LoadLevel(uint8_t index);
+  bool LoadLevel(uint8_t index);  // false: not loaded, the error shown, back on the pack screen
   void ShuffleBoard();  // the mixing at the shuffle's midpoint
 
  private:

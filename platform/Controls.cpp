@@ -230,6 +230,21 @@ constexpr ButtonColors kButtonColors[] = {
 
 }  // namespace
 
+std::string UpperCased(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const size_t len = DecodeUtf8(text, i, cp);
+    if (len == 0) {  // not UTF-8: the byte stays as it is
+      out += text[i++];
+      continue;
+    }
+    i += len;
+    Encode(ToUpper(cp), out);
+  }
+  return out;
+}
+
 std::string ShownCaption(const std::string& caption) {
   std::string out;
   for (size_t i = 0; i < caption.size(); ++i) {

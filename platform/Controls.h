@@ -198,4 +198,8 @@ void PaintButton(Picture& image, int left, int top, int width, int height, const
 // and is dropped).
 std::string ShownCaption(const std::string& caption);
 
+// `text` in upper case as the name field writes it (the same letters), so
+// that names typed now and names kept from before compare alike.
+std::string UpperCased(std::string_view text);
+
 }  // namespace platform

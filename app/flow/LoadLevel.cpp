@@ -11,6 +11,7 @@
 #include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/LevelFile.h"
+#include "board/SavedGameFile.h"
 #include "gfx/Compositing.h"
 #include "platform/Errors.h"
 
@@ -25,7 +26,7 @@ struct ObjectPictureFiles {
 
 }  // namespace
 
-void TZumbrelGameForm::LoadLevel(uint8_t index) {
+bool TZumbrelGameForm::LoadLevel(uint8_t index) {
   // A hint still waiting belongs to the level before.
   HintTim.SetEnabled(false);
   try {
@@ -67,10 +68,15 @@ void TZumbrelGameForm::LoadLevel(uint8_t index) {
       Pics.ObjectMasks[s] = std::move(objects[s]->Mask);
     }
   } catch (const platform::GameError& e) {
+    // A level past the first is a place in the pack the player reached: it
+    // is kept as the pack's saved game, so that once the file is back the
+    // pack goes on there (Continue) instead of at its first level.
+    if (index > 0 && !Files.Write(SavedGameFileName(), EncodePlaceInPack(G, index))) ReportFailedWrites();
     Backend.ShowError(e.what());
     ShowPackScreen();
-    return;
+    return false;
   }
 
   StartLevel();
+  return true;
 }

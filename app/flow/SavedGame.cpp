@@ -31,7 +31,6 @@ struct ObjectPictureFiles {
   Picture Sprite, Mask;
 };
 
-
 // The dialog has slid out: what its button chose.
 void CarryOutContinueChoice(TZumbrelGameForm& f) {
   switch (f.G.Continue) {
@@ -103,6 +102,12 @@ void TZumbrelGameForm::LoadSavedGame() {
       platform::ThrowCannotOpen(path);
     }
     const SavedGame saved = DecodeSavedGame(*bytes, path);
+    if (IsPlaceInPack(saved)) {
+      // Only a place: the level starts afresh from its file, and the place
+      // is given up only once it has.
+      if (LoadLevel(saved.LevelIndex)) Files.Remove(path);
+      return;
+    }
 
     // The saved level's pictures, whatever is in memory now.
     Picture background = LoadPictureFile(GameDir, "back" + std::to_string(saved.BackgroundNo) + ".jpg");

@@ -6,20 +6,21 @@
 // kept and read back if that player becomes current again in this run, and
 // the failures are shown in one box once the switch is done.
 #include <algorithm>
-#include <cctype>
 
 #include "app/ZumbrelGameForm.h"
 #include "platform/I18n.h"
 #include "board/PlayerFiles.h"
+#include "platform/Controls.h"
 #include "platform/Errors.h"
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::toupper(x) == std::toupper(y);
-         });
-}
+// Names are told apart without regard to case, with the name field's own
+// upper case (so "émile" kept from an older register is "ÉMILE" typed now).
+// Names in another Unicode form (a letter and its accent apart) are other
+// names: the name field always writes letters whole, and such a name keeps
+// its own files, so nothing of either player is mixed or lost.
+bool SameName(const std::string& a, const std::string& b) { return platform::UpperCased(a) == platform::UpperCased(b); }
 
 // Shows the failed writes of a handler when it is over, also when it stops
 // at an error of its own (a damaged profile), so none waits for a later one.
@@ -182,11 +183,12 @@ void TZumbrelGameForm::AddBtnClick() {
   }
   const ReportWhenDone report(*this);
   auto& items = Players.Items;
+  // A name already in the register, in any case, is that player: their
+  // entry and their files, spelled as they were.
   auto it = std::find_if(items.begin(), items.end(), [&](const std::string& n) { return SameName(n, name); });
-  if (!SwitchPlayer(*this, name)) return;
+  if (!SwitchPlayer(*this, it == items.end() ? name : *it)) return;
   if (it == items.end()) it = items.insert(items.end(), name);
   std::rotate(items.begin(), it, it + 1);
-  items.front() = name;
   CloseDialog(*this);
 }
 

@@ -2,6 +2,7 @@
 // executable when it may, in the installation's share folder and the user's
 // XDG data folder when it is installed.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -253,6 +254,74 @@ TEST_F(UserFolder, AGameInAReadOnlyFolderKeepsItsPlayersInTheXdgFolder) {
   EXPECT_EQ(f.SavedGameFileName(), user + "ZED001.dat");
   f.FormDestroy();
   EXPECT_TRUE(backend_.Errors().empty());
+}
+
+// A game folder that holds players is where they are, also when its disk has
+// no room left (here: no free inode) at the start: they are not begun anew
+// elsewhere, and the player is told why saving may fail.
+TEST_F(DataFolder, AFullGameFolderWithPlayersKeepsThem) {
+  const fs::path game = root_ / "game";
+  fs::create_directories(game);
+  if (::mount("none", game.c_str(), "tmpfs", 0, "size=1m,nr_inodes=16") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{game.string()};
+  EnvVar xdg("XDG_DATA_HOME");
+  xdg.Set(root_.string() + "/xdg");
+  Touch(game / DataMarkerFile);
+  Touch(game / "Players.dat");
+  for (int i = 0; FolderWritable(Slashed(game)); ++i) Touch(game / ("filler" + std::to_string(i)));
+
+  const GameFolders f = LocateGameFolders(Slashed(game));
+  EXPECT_EQ(f.User, Slashed(game));
+  EXPECT_NE(f.Notice.find(Slashed(game)), std::string::npos) << f.Notice;
+  EXPECT_NE(f.Notice.find("No space left on device"), std::string::npos) << f.Notice;
+  EXPECT_FALSE(fs::exists(root_ / "xdg")) << "no second set of players";
+
+  // Without players there is nothing to keep: the XDG folder, as before.
+  fs::remove(game / "Players.dat");
+  Touch(game / "filler-last");
+  EXPECT_EQ(LocateGameFolders(Slashed(game)).User, root_.string() + "/xdg/zumbrel/");
+}
+
+// A game folder the player may not write (after "sudo ./play", say) that
+// holds players: they are carried over to the XDG folder once, byte for
+// byte, and the start says so, naming both folders.
+TEST_F(UserFolder, PlayersOfAFolderThePlayerMayNotWriteAreCarriedOver) {
+  ProfileData ann;
+  ann.Score = 4321, ann.Lives = 7;
+  Put("Players.dat", "ANN\r\nBOB\r\n");
+  Put("ANNProfile.dat", EncodeProfile(ann));
+  Put("ANN004.dat", std::string(14415, 'x'));
+  Put("BOBProfile.dat", "short");
+  xdg_.Set(home_.string() + "/xdg");
+  const std::string user = home_.string() + "/xdg/zumbrel/";
+  Lock();
+  const GameFolders f = LocateGameFolders(Dir());
+  ASSERT_EQ(f.User, user);
+  for (const char* name : {"Players.dat", "ANNProfile.dat", "ANN004.dat", "BOBProfile.dat"})
+    EXPECT_EQ(platform::ReadWholeFile(user + name), Get(name)) << name;
+  EXPECT_NE(f.Notice.find(Dir()), std::string::npos) << f.Notice;
+  EXPECT_NE(f.Notice.find(user), std::string::npos) << f.Notice;
+  EXPECT_NE(f.Notice.find("Permission denied"), std::string::npos) << f.Notice;
+
+  // The game starts with ANN's progress and says where it is.
+  form_ = std::make_unique<TZumbrelGameForm>(backend_, f, 1);
+  form_->FormCreate();
+  EXPECT_EQ(form_->G.PlayerName, "ANN");
+  EXPECT_EQ(form_->G.Score, 4321);
+  EXPECT_EQ(backend_.Errors(), std::vector<std::string>{f.Notice});
+  form_->FormDestroy();
+  form_.reset();
+
+  // Once only: what the player has done since in the XDG folder stays.
+  platform::WriteWholeFile(user + "Players.dat", "BOB\r\nANN\r\n");
+  const GameFolders again = LocateGameFolders(Dir());
+  EXPECT_EQ(again.User, user);
+  EXPECT_EQ(again.Notice, "");
+  EXPECT_EQ(platform::ReadWholeFile(user + "Players.dat"), "BOB\r\nANN\r\n");
 }
 
 }  // namespace

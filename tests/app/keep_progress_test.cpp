@@ -279,6 +279,37 @@ TEST_F(KeepProgress, SwitchingToAnUnreadablePlayerChangesNothing) {
   EXPECT_EQ(ProfileOnDisk("BOB").Score, 1500);
 }
 
+// The name field writes upper case, but a register may hold a name in
+// another case (an older game, a hand edit): adding it in any case chooses
+// that player, with their profile, and drops no entry of the register.
+TEST_F(KeepProgress, ANameInAnotherCaseChoosesThatPlayer) {
+  const struct {
+    const char *kept, *typed;
+  } cases[] = {{"ann", "ANN"}, {"Ann", "ANN"}, {"\xC3\xA9mile", "\xC3\x89MILE"} /* émile, ÉMILE */};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    form_.reset();
+    ProfileData bob, kept;
+    bob.Score = 1200;
+    kept.Score = 777, kept.Lives = 6;
+    Put("Players.dat", std::string("BOB\r\n") + c.kept + "\r\n");
+    Put("BOBProfile.dat", EncodeProfile(bob));
+    Put(std::string(c.kept) + "Profile.dat", EncodeProfile(kept));
+    TZumbrelGameForm& f = Start();
+    f.OpenPlayersDialog();
+    RunUntil([&f] { return f.PlayerNameE.Visible; });
+    f.PlayerNameE.Text = c.typed;
+    f.AddBtnClick();
+    EXPECT_EQ(f.G.PlayerName, c.kept);
+    EXPECT_EQ(f.G.Score, 777);
+    EXPECT_EQ(f.G.Lives, 6);
+    EXPECT_EQ(Get("Players.dat"), std::string(c.kept) + "\r\nBOB\r\n");
+    f.FormDestroy();
+    EXPECT_FALSE(Has(std::string(c.typed) + "Profile.dat")) << "no second player of that name";
+    EXPECT_EQ(ProfileOnDisk(c.kept).Score, 777);
+  }
+}
+
 // Pipes, devices and links out of the folder are refused before they are
 // opened: nothing blocks, nothing outside the folder is touched.
 TEST_F(KeepProgress, APlayerFileThatIsNoPlainFileOfTheFolderIsRefused) {

@@ -351,4 +351,38 @@ TEST_F(Packs, AMissingNextLevelEndsOnThePackScreen) {
   EXPECT_EQ(f.G.CompletedPacks, 0) << "the pack is not done";
 }
 
+// The place the player reached is kept as the pack's saved game: once the
+// level file is back, Continue goes on at that level, not at the first.
+TEST_F(Packs, AMissingNextLevelKeepsThePlayersPlaceInThePack) {
+  TZumbrelGameForm& f = Playing();
+  const std::string level = Get("001-0");
+  Put("001-1", "");
+  EndLevel(LevelOutcome::Won);
+  RunUntilEnded();
+  ASSERT_TRUE(Has("ANN001.dat"));
+  EXPECT_EQ(Get("ANN001.dat").size(), 14415u);
+  EXPECT_EQ(Get("ANN001.dat")[0], 1) << "level index 1";
+
+  // Still missing: Continue says so again and keeps the place.
+  Click(105, 105);
+  ASSERT_TRUE(f.ContinueTim.Enabled());
+  for (int ms = 0; ms < 3000 && !f.ContBtn.Visible; ms += 10) Run(10);
+  Click(264 + 56, 74 + 28);
+  for (int ms = 0; ms < 3000 && f.ContinueTim.Enabled(); ms += 10) Run(10);
+  EXPECT_EQ(backend_.Errors().size(), 2u);
+  EXPECT_TRUE(f.PacksTim.Enabled());
+  ASSERT_TRUE(Has("ANN001.dat"));
+
+  // Restored: the pack goes on at level 2, and the place is used up.
+  Put("001-1", level);
+  Click(105, 105);
+  for (int ms = 0; ms < 3000 && !f.ContBtn.Visible; ms += 10) Run(10);
+  Click(264 + 56, 74 + 28);
+  for (int ms = 0; ms < 3000 && !f.StartGameTim.Enabled(); ms += 10) Run(10);
+  EXPECT_TRUE(f.StartGameTim.Enabled());
+  EXPECT_EQ(f.G.LevelIndex, 1);
+  EXPECT_EQ(backend_.Errors().size(), 2u);
+  EXPECT_FALSE(Has("ANN001.dat"));
+}
+
 }  // namespace

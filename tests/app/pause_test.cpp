@@ -326,6 +326,28 @@ TEST_F(Pause, FocusLossDuringATransitionOrShufflePausesOnceItHasEnded) {
   EXPECT_TRUE(Paused()) << "at the first tick after the shuffle";
 }
 
+// The moment after Resume, while the menu still slides out, is part of the
+// level: a focus loss then pauses it again once play would go on.
+TEST_F(Pause, FocusLossWhileTheMenuSlidesOutAfterResumePausesAgain) {
+  TZumbrelGameForm& f = Play();
+  PauseBy(Way::Button);
+  RunUntilOpen();
+  Click(320, 102);  // Resume
+  Run(100);
+  ASSERT_EQ(f.G.DialogMove, -1);
+  f.Form.FocusLost();
+  bool closed = false;
+  for (int ms = 0; ms < 3000; ms += 10) {
+    Run(10);
+    closed |= !Paused() || f.G.DialogPos < 100;  // gone, perhaps paused again in the same step
+  }
+  EXPECT_TRUE(closed) << "the menu slid out as asked";
+  EXPECT_TRUE(Paused()) << "and the game paused again once it had gone";
+  const double left = f.G.TimeLeft;
+  Run(5000);
+  EXPECT_EQ(f.G.TimeLeft, left) << "the clock does not run while nobody watches";
+}
+
 TEST_F(Pause, FocusLossDoesNothingOnceTheGameHasEnded) {
   // Game over: the level end leads to the pack screen.
   TZumbrelGameForm& f = Play();

@@ -220,4 +220,31 @@ TEST_F(SavedGames, ASavedGameThatCannotBeContinuedStaysAndLeavesThePackScreen) {
   }
 }
 
+// Every second left is paid when the level is won: a saved game that claims
+// more time than its limit goes on with the limit, and is paid no more.
+TEST_F(SavedGames, ASavedGameGetsNoMoreTimeThanItsLimit) {
+  std::string bytes = SavedBytes();  // 200 s
+  bytes[11] = bytes[12] = static_cast<char>(0xFF);  // 65535 s left
+  Put("ANNA001.dat", bytes);
+  TZumbrelGameForm& f = ChoosePackLater();
+  ClickContinue();
+  RunWhile([&f] { return !f.StartGameTim.Enabled(); });
+  EXPECT_EQ(Errors(), 0u);
+  EXPECT_EQ(f.G.TimeLimit, 200);
+  EXPECT_EQ(f.G.TimeLeft, 200);
+}
+
+// A focus loss while the dialog slides out after Continue pauses the level
+// once it is in play, as a focus loss during its start transition does.
+TEST_F(SavedGames, FocusLossAfterContinuePausesTheLevelOnceItRuns) {
+  Put("ANNA001.dat", SavedBytes());
+  TZumbrelGameForm& f = ChoosePackLater();
+  ClickContinue();
+  Run(50);
+  f.Form.FocusLost();
+  RunWhile([&f] { return !f.GameMenuTim.Enabled(); }, 6000);
+  EXPECT_FALSE(f.GameTim.Enabled());
+  EXPECT_GT(f.G.TimeLeft, 98.9) << "hardly a tick of the clock ran unattended";
+}
+
 }  // namespace

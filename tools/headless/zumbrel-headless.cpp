@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
   backend.Log = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
   if (players.empty()) players = dir;
   if (players.back() != '/') players += '/';
-  TZumbrelGameForm form(backend, GameFolders{dir, players}, seed ? seed : std::optional<uint32_t>(0));
+  TZumbrelGameForm form(backend, GameFolders{dir, players, ""}, seed ? seed : std::optional<uint32_t>(0));
   form.Loop.OnTimerSwitched = [](const platform::Timer& t) {
     std::cout << "timer " << t.Name() << (t.Enabled() ? " on" : " off") << "\n" << std::flush;
   };
