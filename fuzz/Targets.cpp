@@ -12,6 +12,7 @@
 #include "board/SavedGameFile.h"
 #include "platform/Errors.h"
 #include "platform/ImageFiles.h"
+#include "platform/MoCatalogue.h"
 
 namespace fuzz {
 namespace {
@@ -156,9 +157,20 @@ int FuzzCursor(const uint8_t* data, size_t size) {
   });
 }
 
-const Target kTargets[9] = {
+int FuzzCatalogue(const uint8_t* data, size_t size) {
+  return Guarded([&] {
+    const platform::MoCatalogue cat(View(data, size), "fuzz.mo");
+    // What was accepted answers lookups with whole C strings.
+    for (const char* english : {"Start Game", "Exit", "%d apple"})
+      if (const char* t = cat.Find(english); t && !*t) __builtin_trap();  // empty translations are none
+    (void)cat.Language();
+  });
+}
+
+const Target kTargets[10] = {
     {"boa", FuzzBoa},       {"boaraw", FuzzBoaRaw},       {"level", FuzzLevel}, {"savedgame", FuzzSavedGame}, {"profile", FuzzProfile},
     {"register", FuzzRegister}, {"bmp", FuzzBmp}, {"jpeg", FuzzJpeg},           {"cursor", FuzzCursor},
+    {"catalogue", FuzzCatalogue},
 };
 
 TargetFn FindTarget(const std::string& name) {

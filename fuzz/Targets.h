@@ -20,6 +20,7 @@ int FuzzRegister(const uint8_t* data, size_t size);
 int FuzzBmp(const uint8_t* data, size_t size);
 int FuzzJpeg(const uint8_t* data, size_t size);
 int FuzzCursor(const uint8_t* data, size_t size);
+int FuzzCatalogue(const uint8_t* data, size_t size);  // a .mo message catalogue
 
 struct Target {
   const char* Name;  // also the folder name under fuzz/corpus and fuzz/regressions
@@ -27,7 +28,7 @@ struct Target {
 };
 
 // Every target, in a fixed order.
-extern const Target kTargets[9];
+extern const Target kTargets[10];
 
 // The target called `name`, or nullptr.
 TargetFn FindTarget(const std::string& name);

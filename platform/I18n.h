@@ -1,7 +1,8 @@
 // The player's language: every text a player reads goes through Tr, which
-// looks it up in the game's message catalogue (GNU gettext, text domain
-// "zumbrel") for the language the environment asks for. The English text is
-// the key and also what shows when there is no translation.
+// looks it up in the game's message catalogue (a GNU gettext .mo file,
+// locale/<lang>/LC_MESSAGES/zumbrel.mo, read by MoCatalogue) for the
+// language the environment asks for. The English text is the key and also
+// what shows when there is no translation.
 #pragma once
 
 #include <initializer_list>
@@ -15,7 +16,9 @@ namespace platform {
 // `dataDir`/locale (beside the program) or in the locale folder next to the
 // installed data (`dataDir`/../locale). Only the messages and the character
 // type follow the language: numbers keep the C format that files and the
-// runner's output are read in.
+// runner's output are read in. A damaged catalogue is reported once on
+// stderr and the game speaks English. Calling it again drops the texts Tr
+// returned before.
 void InitLanguage(const std::string& dataDir);
 
 // The translation of `english`, or `english` itself.

@@ -1,13 +1,17 @@
 // The game in the player's language: every catalogue complete, every text
 // fitting the box it is drawn into with the game's own typeface, and the
 // language found in the environment as any program finds it, also where that
-// language's locale was never generated.
+// language's locale was never generated; a damaged catalogue leaves the game
+// in English.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -17,6 +21,7 @@
 #include "platform/Controls.h"
 #include "platform/I18n.h"
 #include "platform/Text.h"
+#include "tests/app/GameFixture.h"
 
 namespace {
 
@@ -221,6 +226,14 @@ TEST(Languages, TheLanguageComesFromTheEnvironmentWithoutItsLocale) {
       {"LC_MESSAGES over LANG", {{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "cs_CZ.UTF-8"}}, "cs"},
       {"LC_ALL over both", {{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "cs_CZ.UTF-8"}, {"LC_ALL", "pl_PL.UTF-8"}}, "pl"},
       {"LANGUAGE first", {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "nl:de"}}, "nl"},
+      {"the LANGUAGE list read on to a language the game has",
+       {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "pt_PT:xx:fr"}},
+       "fr"},
+      {"LANGUAGE also in C.UTF-8", {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "pl"}}, "pl"},
+      {"LANGUAGE not in the C locale", {{"LC_MESSAGES", "C"}, {"LANGUAGE", "de"}}, "en"},
+      {"LANGUAGE not without a locale", {{"LANGUAGE", "de"}}, "en"},
+      {"POSIX is the C locale", {{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "POSIX"}}, "en"},
+      {"codeset and modifier", {{"LANG", "nl_BE.ISO-8859-15@euro"}}, "nl"},
       {"the C locale is English", {{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "C"}}, "en"},
       {"an unknown language falls back to English", {{"LANG", "xx_YY.UTF-8"}}, "en"},
       {"nothing set", {}, "en"},
@@ -246,6 +259,71 @@ TEST(Languages, TheLanguageComesFromTheEnvironmentWithoutItsLocale) {
           std::exit(std::string(number) == "1.5" ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// A catalogue is a file of the game's folder like any other: a damaged one
+// is reported once and the game, started in German, speaks English; the
+// intact one in the same place speaks German, so the damaged cases do test
+// a catalogue that the game finds.
+class DamagedCatalogue : public GameFixture {};
+
+TEST_F(DamagedCatalogue, IsReportedOnceAndTheGameSpeaksEnglish) {
+  const std::string intact = [] {
+    std::ifstream in(std::string(ZB_GAME_DIR) + "/locale/de/LC_MESSAGES/zumbrel.mo", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  ASSERT_GT(intact.size(), 1000u);
+  // The offset of the originals' table, in the file's own byte order.
+  auto originalsAt = [](std::string& mo, uint32_t v) {
+    const bool little = static_cast<uint8_t>(mo[0]) == 0xde;
+    for (int i = 0; i < 4; ++i) mo[12 + i] = static_cast<char>(v >> (little ? 8 * i : 24 - 8 * i));
+  };
+  const struct {
+    const char* What;
+    std::function<void(std::string&)> Damage;
+    bool English;
+  } cases[] = {
+      {"intact", [](std::string&) {}, false},
+      {"header offset past the end", [&](std::string& mo) { originalsAt(mo, static_cast<uint32_t>(mo.size())); }, true},
+      {"cut in half", [](std::string& mo) { mo.resize(mo.size() / 2); }, true},
+      {"tables overwritten", [](std::string& mo) { mo.replace(28, 64, 64, '\xff'); }, true},
+  };
+  const fs::path folder = dir_ / "locale" / "de" / "LC_MESSAGES";
+  fs::create_directories(folder);
+  const std::string log = (dir_ / "stderr.txt").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string mo = intact;
+    c.Damage(mo);
+    Put("locale/de/LC_MESSAGES/zumbrel.mo", mo);
+    const std::string want = c.English ? "Who are" : Translation("de", "Who are");
+    // In a child process: the language is chosen once per process.
+    auto child = [&] {
+      for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+      setenv("LANG", "de_DE.UTF-8", 1);
+      // What the game says on stderr goes to a file to be counted.
+      const int saved = ::dup(2), to = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(to, 2);
+      platform::InitLanguage(Dir());
+      Start();
+      Run(1200);
+      const std::string caption = form_->G.CaptionLine1, language = platform::CurrentLanguage();
+      std::fflush(stderr);
+      ::dup2(saved, 2);
+      const std::string said = Get("stderr.txt");
+      size_t reports = 0;
+      for (size_t at = said.find("The game speaks English."); at != std::string::npos;
+           at = said.find("The game speaks English.", at + 1))
+        ++reports;
+      const bool named = said.find("locale/de/LC_MESSAGES/zumbrel.mo\" is damaged (") != std::string::npos;
+      if (caption == want && language == (c.English ? "en" : "de") && reports == (c.English ? 1u : 0u) &&
+          named == c.English)
+        return 0;
+      std::fprintf(stderr, "caption \"%s\", language %s, stderr: %s", caption.c_str(), language.c_str(), said.c_str());
+      return 1;
+    };
+    EXPECT_EXIT(std::exit(child()), ::testing::ExitedWithCode(0), "");
   }
 }
 

@@ -394,10 +394,15 @@ std::string Monkey::BrokenRule() {
   if (f.ScoreTim.Enabled() && !is({&f.GameTim, &f.HideTim})) return "ScoreTim runs beside " + screen->Name();
   if (f.HintTim.Enabled() && !is({&f.GameTim, &f.ShuffleTim, &f.GameMenuTim, &f.HideTim}))
     return "HintTim runs beside " + screen->Name();
-  if (f.DeactiveTim.Enabled() && f.GameMenuTim.Enabled()) return "DeactiveTim runs while the game is paused";
+  // A focus lost while a dialog slides out on its way back to play waits
+  // for the level to run again.
+  const bool resuming = f.GameMenuTim.Enabled() && g.DialogMove == -1 && g.Pause == PauseChoice::Resume;
+  const bool continuing = f.ContinueTim.Enabled() && g.DialogMove == -1 && g.Continue != ContinueChoice::Cancel;
+  if (f.DeactiveTim.Enabled() && f.GameMenuTim.Enabled() && !resuming)
+    return "DeactiveTim runs while the game is paused";
   // Outside a level the focus-loss pause has nothing to wait for: it stops at
   // its next tick.
-  const bool deactiveIdle = f.DeactiveTim.Enabled() && !inLevel;
+  const bool deactiveIdle = f.DeactiveTim.Enabled() && !inLevel && !continuing;
   if (!deactiveIdle) {
     deactiveIdle_ = false;
   } else if (!deactiveIdle_) {
