@@ -147,8 +147,9 @@ TEST(SavedGameFile, CellPositionsComeFromThePlaceNotTheFile) {
     std::memcpy(cell + offsetof(TBoardCell, PosY), &c.y, 4);
     PlayState back = g;
     ApplySavedGame(back, DecodeSavedGame(b, "x"));
-    EXPECT_EQ(back.Board[CellIndex(c.col, c.row)].PosX, CellPosX(c.col));
-    EXPECT_EQ(back.Board[CellIndex(c.col, c.row)].PosY, CellPosY(c.col, c.row));
+    const TBoardCell& cell = back.Board[CellIndex(c.col, c.row)];
+    EXPECT_EQ(+cell.PosX, CellPosX(c.col));  // copied: the packed field is not aligned
+    EXPECT_EQ(+cell.PosY, CellPosY(c.col, c.row));
     EXPECT_EQ(EncodeSavedGame(back), good);
   }
 }
