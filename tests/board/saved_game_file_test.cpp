@@ -147,9 +147,9 @@ TEST(SavedGameFile, CellPositionsComeFromThePlaceNotTheFile) {
     std::memcpy(cell + offsetof(TBoardCell, PosY), &c.y, 4);
     PlayState back = g;
     ApplySavedGame(back, DecodeSavedGame(b, "x"));
-    const TBoardCell& cell = back.Board[CellIndex(c.col, c.row)];
-    EXPECT_EQ(+cell.PosX, CellPosX(c.col));  // copied: the packed field is not aligned
-    EXPECT_EQ(+cell.PosY, CellPosY(c.col, c.row));
+    const TBoardCell& read = back.Board[CellIndex(c.col, c.row)];
+    EXPECT_EQ(+read.PosX, CellPosX(c.col));  // copied: the packed field is not aligned
+    EXPECT_EQ(+read.PosY, CellPosY(c.col, c.row));
     EXPECT_EQ(EncodeSavedGame(back), good);
   }
 }
