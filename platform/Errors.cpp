@@ -5,10 +5,40 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace platform {
+
+std::string WrapLines(const std::string& text, size_t width) {
+  // Characters, not bytes: a UTF-8 continuation byte adds nothing.
+  auto length = [](const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  std::string out, line;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find_first_of(" \n", start), text.size());
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && length(line) + 1 + length(word) > width) {
+      out += line + '\n';
+      line.clear();
+    } else if (!line.empty()) {
+      line += ' ';
+    }
+    line += word;
+    if (end == text.size()) break;
+    if (text[end] == '\n') {
+      out += line + '\n';
+      line.clear();
+    }
+    start = end + 1;
+  }
+  return out + line;
+}
 
 namespace {
 

@@ -20,6 +20,12 @@ class GameError : public std::runtime_error {
 // be opened, read, created or written.
 std::string CannotOpenMessage(const std::string& path, const std::string& reason);
 
+// The text with its lines broken at spaces so that none is longer than
+// `width` characters (a word longer than that stands alone on its line):
+// the system's message box does not wrap, and a long message would run off
+// the screen. Line breaks already in the text stay.
+std::string WrapLines(const std::string& text, size_t width);
+
 // Throws GameError(CannotOpenMessage(path, strerror(errno))).
 [[noreturn]] void ThrowCannotOpen(const std::string& path);
 
