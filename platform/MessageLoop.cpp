@@ -29,13 +29,20 @@ void MessageLoop::Switched(Timer& timer) {
   if (OnTimerSwitched) OnTimerSwitched(timer);
 }
 
-uint32_t MessageLoop::NextDue() const {
+uint32_t MessageLoop::NextDue() {
   const uint32_t now = backend_.TickCount();
   int32_t best = std::numeric_limits<int32_t>::max();
-  for (const Timer* t : timers_)
-    if (t->enabled_) best = std::min(best, Until(now, t->due_));
+  for (Timer* t : timers_) {
+    if (!t->enabled_) continue;
+    // A tick further away than a whole interval was set on a clock that has
+    // since stepped back (a time daemon, a faked clock): waiting for it would
+    // freeze the game, deaf to the end signals, for as long as the step. The
+    // timer starts a new interval now, so no wait is ever longer than one.
+    if (Until(now, t->due_) > static_cast<int32_t>(std::max<uint32_t>(t->Interval, 1))) t->due_ = now + t->Interval;
+    best = std::min(best, Until(now, t->due_));
+  }
   // Without a running timer, look at the input again in a while.
-  if (best == std::numeric_limits<int32_t>::max()) best = 100;
+  if (best == std::numeric_limits<int32_t>::max()) best = static_cast<int32_t>(IdleWaitMs);
   return now + static_cast<uint32_t>(std::max(best, 0));
 }
 

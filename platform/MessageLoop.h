@@ -15,6 +15,10 @@ class MessageLoop {
  public:
   MessageLoop(Backend& backend, InputSink& sink) : backend_(backend), sink_(sink) {}
 
+  // How long the loop waits for input when no timer runs; with a timer
+  // running, never longer than that timer's interval.
+  static constexpr uint32_t IdleWaitMs = 100;
+
   void AddTimer(Timer& timer);
   const std::vector<Timer*>& Timers() const { return timers_; }
 
@@ -34,7 +38,9 @@ class MessageLoop {
   void Switched(Timer& timer);
   // Fires every timer whose time has come; returns whether one fired.
   bool FireDue();
-  uint32_t NextDue() const;
+  // When the next timer is due; re-arms timers that a clock stepping back
+  // left far in the future.
+  uint32_t NextDue();
 
   Backend& backend_;
   InputSink& sink_;

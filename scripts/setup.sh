@@ -9,7 +9,7 @@ PACKAGES=(build-essential cmake pkg-config
   libgtest-dev libbenchmark-dev fonts-comic-neue fonts-dejavu-core gettext)
 if [[ "${1:-}" == "--test" ]]; then
   PACKAGES+=(xvfb xdotool openbox x11-apps x11-utils desktop-file-utils appstream man-db libpixman-1-dev
-    debhelper dpkg-dev lintian)
+    debhelper dpkg-dev lintian libfaketime)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

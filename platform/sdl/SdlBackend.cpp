@@ -17,8 +17,13 @@
 //
 // The game ends as if its window were closed when the process is asked to
 // end (SIGTERM, SIGINT, SIGHUP at a hang-up or logout; a second one ends it
-// at once), and when the X server goes away under it the game is told
-// before the process ends, so that nothing the player earned is lost.
+// at once), and when the X server goes away under it, or another program
+// destroys its window, the game is told before the process ends, so that
+// nothing the player earned is lost.
+//
+// No wait for input is longer than the message loop asked for, nor than
+// kLongestWaitMs, and none relies on the clock running forwards: an end
+// signal is seen within a frame even when the clock steps back.
 //
 // Limitations: one window; only the keys the game knows are reported.
 #include "platform/sdl/SdlBackend.h"
@@ -32,7 +37,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +48,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Gamepad.h"
+#include "platform/MessageLoop.h"
 #include "platform/sdl/PictureFit.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/I18n.h"
@@ -145,9 +153,79 @@ bool NoGraphicsCard() {
 volatile sig_atomic_t closeSignalled = 0;
 void OnCloseSignal(int) { closeSignalled = 1; }
 
+// --- Xlib, reached through the copy SDL has loaded ------------------------------
+// Xlib ends the process on a broken connection and, through its default
+// handler, on any protocol error. Its handlers are set through the library
+// SDL loaded (the game neither links it nor includes its headers, whose
+// macros clash with ordinary names): what the handlers read of Xlib's
+// structures is declared here as Xlib lays it out.
+
+// The start of Xlib's XErrorEvent.
+struct XErrorHead {
+  int type;
+  void* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+using XErrorHandler = int (*)(void* display, XErrorHead* error);
+using XIOErrorHandler = int (*)(void* display);
+constexpr unsigned char kBadWindow = 3, kBadDrawable = 9;
+
+// An X error as people look it up: the core protocol's name, else the
+// extension's error number.
+std::string XErrorName(unsigned char code) {
+  static constexpr const char* names[] = {"Success",   "BadRequest", "BadValue",         "BadWindow", "BadPixmap",
+                                          "BadAtom",   "BadCursor",  "BadFont",          "BadMatch",  "BadDrawable",
+                                          "BadAccess", "BadAlloc",   "BadColor",         "BadGC",     "BadIDChoice",
+                                          "BadName",   "BadLength",  "BadImplementation"};
+  return code < std::size(names) ? names[code] : std::to_string(code);
+}
+
+template <class F>
+F XlibFunction(const char* name) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  return x11 ? reinterpret_cast<F>(dlsym(x11, name)) : nullptr;
+}
+
+}  // namespace
+}  // namespace platform
+
+// The X window behind an SDL window. SDL_syswm.h would bring Xlib's headers
+// in; its one function is declared here, and the structure it fills is
+// read as SDL 2 lays it out for X11 (version, window system, then the
+// display and the window).
+struct SDL_SysWMinfo;
+extern "C" SDL_bool SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
+
+namespace platform {
+namespace {
+
+unsigned long XWindowOf(SDL_Window* window) {
+  struct {
+    SDL_version version;
+    int subsystem;
+    union {
+      struct {
+        void* display;
+        unsigned long window;
+      } x11;
+      Uint8 dummy[64];
+    } info;
+  } wm{};
+  constexpr int kSysWmX11 = 2;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, reinterpret_cast<SDL_SysWMinfo*>(&wm)) || wm.subsystem != kSysWmX11) return 0;
+  return wm.info.x11.window;
+}
+
 class SdlBackend;
 SdlBackend* displayOwner = nullptr;  // the backend whose window is on X
 int OnDisplayConnectionLost(void*);
+int OnXError(void* display, XErrorHead* error);
+XErrorHandler previousXErrorHandler = nullptr;
 
 class SdlBackend final : public Backend {
  public:
@@ -177,10 +255,13 @@ class SdlBackend final : public Backend {
 
   void WaitEvents(uint32_t until, InputSink& sink) override;
 
-  // The X server is gone: nothing may touch the display any more (every
-  // call would end in the same error again), and the game gets its last
-  // word before the process ends.
-  void DisplayLost();
+  // The X server is gone, or the window: nothing may touch the display any
+  // more (every call would end in the same error again), and the game gets
+  // its last word before the process ends. `why` is said on stderr.
+  void DisplayLost(const char* why);
+  // An X protocol error reached the game's handler; returns only for one
+  // that is no harm to the game.
+  int XError(const XErrorHead& error);
 
  private:
   void CreateTexture(int width, int height);
@@ -192,6 +273,8 @@ class SdlBackend final : public Backend {
   void Dispatch(const SDL_Event& e, InputSink& sink);
   void Close(InputSink& sink);
   void ToPicture(int& x, int& y) const;
+  int NextEvent(SDL_Event& e, uint32_t wait);
+  void WatchXErrors();
 
   bool video_ = false;
   SDL_Window* window_ = nullptr;
@@ -201,6 +284,8 @@ class SdlBackend final : public Backend {
   // At most one present per refresh of a 60 Hz screen; a frame that came
   // sooner waits (pendingPresent_) for WaitEvents.
   static constexpr uint32_t kMinPresentMs = 16;
+  // The longest wait for input the message loop asks for.
+  static constexpr uint32_t kLongestWaitMs = MessageLoop::IdleWaitMs;
   uint32_t lastPresent_ = 0;
   bool pendingPresent_ = false;
   int prescale_ = 0;                  // its whole-number factor
@@ -216,6 +301,7 @@ class SdlBackend final : public Backend {
   bool textInput_ = false;
   bool closeDelivered_ = false;
   bool displayLost_ = false;
+  unsigned long xWindow_ = 0;  // the game's window on X, once its errors are watched
   InputSink* sink_ = nullptr;  // the game's window, once events flow
 
   // Game controllers, opened as they come (also those there at the start).
@@ -261,6 +347,12 @@ SdlBackend::SdlBackend() {
 
 SdlBackend::~SdlBackend() {
   if (displayOwner == this) displayOwner = nullptr;
+  if (xWindow_) {
+    // Handed back, so that whatever SDL does at its end meets the handler
+    // that was there before the game's.
+    if (auto set = XlibFunction<XErrorHandler (*)(XErrorHandler)>("XSetErrorHandler")) set(previousXErrorHandler);
+    xWindow_ = 0;
+  }
   for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   for (CursorSlot& slot : cursors_)
@@ -296,15 +388,10 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
     }
     video_ = true;
     if (driver && SDL_strcmp(driver, "x11") == 0) {
-      // Xlib ends the process when its connection breaks; its handler for
-      // that is set through the library SDL has loaded (not linked here).
-      if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD)) {
-        using Handler = int (*)(void*);
-        using SetHandler = Handler (*)(Handler);
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) {
-          displayOwner = this;
-          set(&OnDisplayConnectionLost);
-        }
+      // Xlib ends the process when its connection breaks.
+      if (auto set = XlibFunction<XIOErrorHandler (*)(XIOErrorHandler)>("XSetIOErrorHandler")) {
+        displayOwner = this;
+        set(&OnDisplayConnectionLost);
       }
     }
   }
@@ -362,7 +449,23 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
   else
     SDL_StopTextInput();
   ApplyCursor();
+  WatchXErrors();
   if (wantFullScreen_) SetFullScreen(true);
+}
+
+// The game's error handler comes after SDL's (set when its video started,
+// to put back a changed display mode before Xlib's default handler ends the
+// process) and after everything SDL probes while it makes the window: SDL
+// sets a handler of its own around each probe that may fail (shared memory,
+// input extensions) and sets back the one it found, so those errors never
+// reach the game's.
+void SdlBackend::WatchXErrors() {
+  if (xWindow_ || displayOwner != this) return;  // not on X, or already watched
+  const unsigned long xWindow = XWindowOf(window_);
+  auto set = XlibFunction<XErrorHandler (*)(XErrorHandler)>("XSetErrorHandler");
+  if (!xWindow || !set) return;
+  xWindow_ = xWindow;
+  previousXErrorHandler = set(&OnXError);
 }
 
 void SdlBackend::CreateTexture(int width, int height) {
@@ -597,18 +700,39 @@ void SdlBackend::ShowError(const std::string& message) {
   // captured by the game window, and the box could not be clicked.
   if (video_) SDL_CaptureMouse(SDL_FALSE);
   // Without a display the box cannot be shown; stderr has the message.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zumbrel", message.c_str(), window_);
+  // The box does not wrap: a long message (a path, a reason) would run off
+  // the screen.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zumbrel", WrapLines(message, 72).c_str(), window_);
 }
 
 // --- input events ------------------------------------------------------------
+
+// SDL waits on its own clock while a joystick is plugged in (it then polls
+// until the clock passes the end of the wait), and a clock that steps back
+// would hold it there for as long as the step: the same polling is done
+// here, ending also after as many naps as the wait has milliseconds.
+int SdlBackend::NextEvent(SDL_Event& e, uint32_t wait) {
+  if (wait == 0) return SDL_PollEvent(&e);
+  if (SDL_NumJoysticks() == 0) return SDL_WaitEventTimeout(&e, static_cast<int>(wait));
+  const uint32_t start = SDL_GetTicks();
+  for (uint32_t naps = 0;; ++naps) {
+    if (SDL_PollEvent(&e)) return 1;
+    const int32_t passed = static_cast<int32_t>(SDL_GetTicks() - start);
+    if (closeSignalled || naps >= wait || passed < 0 || static_cast<uint32_t>(passed) >= wait) return 0;
+    SDL_Delay(1);
+  }
+}
 
 void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   closeDelivered_ = false;
   sink_ = &sink;
   const uint32_t now = SDL_GetTicks();
   const int32_t left = static_cast<int32_t>(until - now);
-  // Also wake for the end of a sound that plays without a device.
-  uint32_t wait = std::min<uint32_t>(left > 0 ? static_cast<uint32_t>(left) : 0u, audio_->MsToNextSilentEnd());
+  // Also wake for the end of a sound that plays without a device. The loop
+  // asks for a frame at most, or kLongestWaitMs with no timer running: a
+  // longer wait means the clock stepped back since it asked, and the loop
+  // must look again at once.
+  uint32_t wait = std::min({left > 0 ? static_cast<uint32_t>(left) : 0u, audio_->MsToNextSilentEnd(), kLongestWaitMs});
   // A stick held over repeats its arrow key.
   if (const auto ms = stick_.MsToNext(now)) wait = std::min(wait, *ms);
   SDL_Event e;
@@ -621,9 +745,7 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
       wait = std::min<uint32_t>(wait, kMinPresentMs - since);
     }
   }
-  const int got =
-      wait > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint32_t>(wait, 1u << 30))) : SDL_PollEvent(&e);
-  if (got) {
+  if (NextEvent(e, wait)) {
     Dispatch(e, sink);
     while (SDL_PollEvent(&e)) Dispatch(e, sink);
   }
@@ -636,10 +758,10 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   }
 }
 
-void SdlBackend::DisplayLost() {
+void SdlBackend::DisplayLost(const char* why) {
   if (displayLost_) return;
   displayLost_ = true;
-  std::fprintf(stderr, "Zumbrel: the connection to the display was lost; the game is kept and ends.\n");
+  std::fprintf(stderr, "Zumbrel: %s; the game is kept and ends.\n", why);
   std::fflush(stderr);
   // Left as they are (the process ends): only forgotten, so that nothing
   // draws, sets a cursor or switches the window any more.
@@ -652,8 +774,45 @@ void SdlBackend::DisplayLost() {
 }
 
 int OnDisplayConnectionLost(void*) {
-  if (displayOwner) displayOwner->DisplayLost();
-  return 0;  // Xlib then ends the process
+  if (displayOwner) displayOwner->DisplayLost("the connection to the display was lost");
+  return 0;  // Xlib then ends the process (status 1)
+}
+
+int SdlBackend::XError(const XErrorHead& error) {
+  // The game is ending already: later requests fail alike and change nothing.
+  if (displayLost_) return 0;
+  const bool gone = error.error_code == kBadWindow || error.error_code == kBadDrawable;
+  if (gone && error.resourceid != xWindow_) {
+    // A window that is not the game's went away between a request and its
+    // answer: the window manager's frame around the game's window, torn
+    // down when the window manager restarts or frames it anew. SDL asks
+    // through that frame (where the window is); the game plays on.
+    std::fprintf(stderr, "Zumbrel: X error %s on request %u about window 0x%lx, not the game's; ignored.\n",
+                 XErrorName(error.error_code).c_str(), error.request_code, error.resourceid);
+    return 0;
+  }
+  // Anything else would have ended the process in Xlib's default handler,
+  // and the game cannot go on without knowing what failed: it is kept, as
+  // on a lost connection, and ends the same way. SDL's handler is not
+  // called: it only puts back a display mode the game never changes.
+  char why[200];
+  if (gone)
+    std::snprintf(why, sizeof why, "the game's window was destroyed by another program (X error %s on request %u)",
+                  XErrorName(error.error_code).c_str(), error.request_code);
+  else
+    std::snprintf(why, sizeof why, "the display refused a request of the game (X error %s on request %u.%u)",
+                  XErrorName(error.error_code).c_str(), error.request_code, error.minor_code);
+  DisplayLost(why);
+  // Straight out: no return into the Xlib call that failed, whose caller
+  // would go on with what it did not get; no destructors while the sound
+  // thread still runs. Everything that must be kept is written.
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+int OnXError(void* display, XErrorHead* error) {
+  if (displayOwner && error) return displayOwner->XError(*error);
+  return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
 }
 
 void SdlBackend::Close(InputSink& sink) {

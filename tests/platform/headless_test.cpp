@@ -115,4 +115,80 @@ TEST_F(Headless, AFailingHandlerShowsTheErrorAndTheLoopGoesOn) {
   EXPECT_EQ(log.back(), "error Cannot open file \"x\". No such file or directory.");
 }
 
+// A clock the test sets: the loop's waits pass on it and are noted.
+class SetClock final : public platform::Backend {
+ public:
+  uint32_t TickCount() override { return now; }
+  void Sleep(uint32_t ms) override { now += ms; }
+  void OpenWindow(const std::string&, int, int) override {}
+  void Show(const platform::Picture&) override {}
+  bool SetFullScreen(bool) override { return false; }
+  void LoadCursor(int, const platform::CursorImage&) override {}
+  void SetCursor(int) override {}
+  void SetTextInput(bool) override {}
+  void ShowError(const std::string&) override {}
+  std::unique_ptr<platform::SoundPlayer> CreateSoundPlayer(const std::string&) override { return nullptr; }
+  void WaitEvents(uint32_t until, platform::InputSink&) override {
+    const auto wait = static_cast<int32_t>(until - now);
+    waits.push_back(wait);
+    if (wait > 0) now = until;
+  }
+
+  uint32_t now = 5000;
+  std::vector<int32_t> waits;
+};
+
+// The clock steps an hour while a frame timer (10 ms) and a slower one
+// (100 ms) run. Back: both start their intervals again from the step, and
+// the game goes on instead of waiting out the hour. Ahead: the late ticks
+// come at once (the next ones too, as their times have passed as well),
+// not once for every interval of the hour. Never is a wait longer than
+// the shorter interval, so the input (and an end signal) is looked at
+// every frame.
+TEST(MessageLoopClock, TimersGoOnAtTheirIntervalsWhenTheClockSteps) {
+  constexpr int32_t kHour = 3600 * 1000;
+  const struct {
+    int32_t step;
+    std::vector<std::string> after;  // the ticks from the step on, in ms since the step
+  } cases[] = {
+      {-kHour, {"F10", "F20", "F30", "F40", "F50", "F60", "F70", "F80", "F90", "F100", "S100"}},
+      {kHour, {"F0", "S0", "F0", "S0", "F10", "F20", "F30", "F40", "F50", "F60", "F70", "F80", "F90", "F100", "S100"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    SetClock clock;
+    platform::Window window{clock};
+    platform::MessageLoop loop{clock, window};
+    platform::Timer frame("F", 10, 0), slow("S", 100, 0);
+    int frames = 0;
+    uint32_t steppedAt = 0;
+    bool stepped = false;
+    std::vector<std::string> after;
+    auto note = [&](const platform::Timer& t) {
+      if (stepped) after.push_back(t.Name() + std::to_string(static_cast<int32_t>(clock.now - steppedAt)));
+      if (after.size() > 2 * c.after.size()) loop.Terminate();  // lost its way: the check below tells how
+    };
+    frame.OnTimer = [&] {
+      note(frame);
+      if (++frames == 3) {
+        clock.now += static_cast<uint32_t>(c.step);
+        steppedAt = clock.now;
+        stepped = true;
+        clock.waits.clear();
+      }
+    };
+    slow.OnTimer = [&] {
+      note(slow);
+      if (stepped && clock.now - steppedAt == 100) loop.Terminate();
+    };
+    loop.AddTimer(frame);
+    loop.AddTimer(slow);
+    frame.SetEnabled(true);
+    slow.SetEnabled(true);
+    loop.Run();
+    EXPECT_EQ(after, c.after);
+    for (int32_t wait : clock.waits) EXPECT_TRUE(wait >= 0 && wait <= 10) << "a wait of " << wait << " ms";
+  }
+}
+
 }  // namespace
