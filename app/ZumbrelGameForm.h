@@ -112,6 +112,12 @@ class TZumbrelGameForm {
   platform::Canvas& FrameCanvas() { return *canvas_; }
   void SetCaption(const std::string& line1, const std::string& line2, double ms);
   bool Idle() const { return G.ShufflePos == 0 && G.TransitionPos == 0 && G.DialogPos == 0; }
+  // A dialog slides out on its way back to play: the pause menu after
+  // Resume, the continue dialog after Continue or New Game.
+  bool ReturningToPlay() const {
+    return G.DialogMove == -1 && ((GameMenuTim.Enabled() && G.Pause == PauseChoice::Resume) ||
+                                  (ContinueTim.Enabled() && G.Continue != ContinueChoice::Cancel));
+  }
 
   // --- the screens' entries (app/Screens.cpp) ---
   // Each starts its screen from any screen: the other screens' timers off,

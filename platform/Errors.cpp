@@ -85,6 +85,10 @@ int OpenRegularFile(const std::string& path, uint64_t* size) {
 std::string ReadWholeFile(const std::string& path) {
   uint64_t size = 0;
   const int fd = OpenRegularFile(path, &size);
+  return ReadOpenFile(fd, size, path);
+}
+
+std::string ReadOpenFile(int fd, uint64_t size, const std::string& path) {
   auto fail = [&](int err) { CloseAndThrow(fd, err, path); };
   std::string data;
   data.reserve(static_cast<size_t>(size));

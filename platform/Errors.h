@@ -37,6 +37,9 @@ std::string ReadWholeFile(const std::string& path);
 // a wait) and returns its descriptor, which the caller closes.
 // Its size goes to `size` when it is given.
 int OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
+// Reads what is left of a descriptor from OpenRegularFile (`size` its size,
+// a hint) and closes it; throws the "Cannot open file" error naming `path`.
+std::string ReadOpenFile(int fd, uint64_t size, const std::string& path);
 bool FileExists(const std::string& path);
 
 // Writes a whole file so that a crash, a kill or a full disk at any moment

@@ -44,11 +44,6 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
 bool IsCLocale(std::string_view name) { return name == "C" || name == "POSIX"; }
 
 // The catalogue folders a locale name stands for, the closest first, as
@@ -127,7 +122,7 @@ void InitLanguage(const std::string& dataDir) {
   const std::string base = IsFolder(beside) ? beside : installed;
   for (const std::string& lang : WantedLanguages()) {
     const std::string path = base + "/" + lang + "/LC_MESSAGES/zumbrel.mo";
-    if (!Exists(path)) continue;
+    if (!FileExists(path)) continue;
     try {
       catalogue = std::make_unique<MoCatalogue>(MoCatalogue::Load(path));
       catalogueLanguage = catalogue->Language();

@@ -57,9 +57,12 @@ bool IsUtf8(std::string_view s) {
 MoCatalogue MoCatalogue::Load(const std::string& path) {
   // The size is asked first so that a huge file is never read in.
   uint64_t size = 0;
-  ::close(OpenRegularFile(path, &size));
-  if (size > kMaxCatalogueBytes) Damaged(path, std::to_string(size) + " bytes, more than a catalogue can be");
-  return MoCatalogue(ReadWholeFile(path), path);
+  const int fd = OpenRegularFile(path, &size);
+  if (size > kMaxCatalogueBytes) {
+    ::close(fd);
+    Damaged(path, std::to_string(size) + " bytes, more than a catalogue can be");
+  }
+  return MoCatalogue(ReadOpenFile(fd, size, path), path);
 }
 
 MoCatalogue::MoCatalogue(std::string_view bytes, const std::string& name) {

@@ -34,8 +34,6 @@ class MoCatalogue {
   // The translation of `english`, or nullptr when there is none. The text
   // lives as long as the catalogue.
   const char* Find(std::string_view english) const;
-  // The header entry's text ("Project-Id-Version: ...\nLanguage: de\n...").
-  const std::string& Header() const { return header_; }
   // The header's "Language:" value ("de", "pt_BR"), or "" without one.
   std::string Language() const;
   // How many texts have a translation.

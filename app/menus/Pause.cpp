@@ -160,22 +160,18 @@ void TZumbrelGameForm::ResumeBtnMouseDown(platform::MouseButton, int, int) {
 void TZumbrelGameForm::ApplicationEventsDeactivate() {
   // A game in play, or on its way back to play through a shuffle or a level
   // transition, pauses once it can; a paused game stays paused.
-  // A dialog sliding out on its way back to play (the pause menu after
-  // Resume, the continue dialog after Continue or New Game) counts too: the
-  // level would otherwise play on unattended once it has gone.
-  const bool resuming = GameMenuTim.Enabled() && G.DialogMove == -1 && G.Pause == PauseChoice::Resume;
-  const bool continuing = ContinueTim.Enabled() && G.DialogMove == -1 && G.Continue != ContinueChoice::Cancel;
+  // A dialog sliding out on its way back to play counts too: the level
+  // would otherwise play on unattended once it has gone.
   const bool underWay = GameTim.Enabled() || ShuffleTim.Enabled() || StartGameTim.Enabled() || HideTim.Enabled() ||
-                        resuming || continuing;
+                        ReturningToPlay();
   if (underWay && !DeactiveTim.Enabled()) DeactiveTim.SetEnabled(true);
 }
 
 void TZumbrelGameForm::DeactiveTimTimer() {
   // Wait for a shuffle or a transition to end; a level end may lead to the
   // next level, whose play is then paused as soon as it begins.
-  if (!Idle() || ShuffleTim.Enabled() || StartGameTim.Enabled() || HideTim.Enabled() || GameMenuTim.Enabled() ||
-      ContinueTim.Enabled())
-    return;
+  // A dialog on its way out is not idle either (its position is not 0).
+  if (!Idle() || ShuffleTim.Enabled() || StartGameTim.Enabled() || HideTim.Enabled()) return;
   DeactiveTim.SetEnabled(false);
   // The game may have ended meanwhile (the level end led to the packs or the
   // main menu): then there is nothing to pause.

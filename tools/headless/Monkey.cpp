@@ -396,13 +396,11 @@ std::string Monkey::BrokenRule() {
     return "HintTim runs beside " + screen->Name();
   // A focus lost while a dialog slides out on its way back to play waits
   // for the level to run again.
-  const bool resuming = f.GameMenuTim.Enabled() && g.DialogMove == -1 && g.Pause == PauseChoice::Resume;
-  const bool continuing = f.ContinueTim.Enabled() && g.DialogMove == -1 && g.Continue != ContinueChoice::Cancel;
-  if (f.DeactiveTim.Enabled() && f.GameMenuTim.Enabled() && !resuming)
+  if (f.DeactiveTim.Enabled() && f.GameMenuTim.Enabled() && !f.ReturningToPlay())
     return "DeactiveTim runs while the game is paused";
   // Outside a level the focus-loss pause has nothing to wait for: it stops at
   // its next tick.
-  const bool deactiveIdle = f.DeactiveTim.Enabled() && !inLevel && !continuing;
+  const bool deactiveIdle = f.DeactiveTim.Enabled() && !inLevel && !f.ReturningToPlay();
   if (!deactiveIdle) {
     deactiveIdle_ = false;
   } else if (!deactiveIdle_) {
