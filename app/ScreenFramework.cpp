@@ -19,19 +19,23 @@ constexpr uint32_t LongestFrameMs = 250;
 
 Picture& TZumbrelGameForm::BeginFrame(const Picture& base) {
   frameStart_ = Backend.TickCount();
+  frame_.RecordInto(nullptr);
   if (!DrawFrames) {
     if (!frame_.Empty()) frame_ = Picture{};
     canvas_ = std::make_unique<platform::Canvas>(frame_);
     return frame_;
   }
-  frame_ = base;
-  if (frame_.Width() != platform::Window::ClientWidth || frame_.Height() != platform::Window::ClientHeight) {
-    // A base picture of another size (none loaded yet): a black frame of the
-    // window's size with the base in its corner.
-    Picture full(platform::Window::ClientWidth, platform::Window::ClientHeight);
-    platform::PlainCopy(base, full, 0, 0);
-    frame_ = std::move(full);
-  }
+  if (frame_.Width() != platform::Window::ClientWidth || frame_.Height() != platform::Window::ClientHeight)
+    frame_.SetSize(platform::Window::ClientWidth, platform::Window::ClientHeight);
+  // Nothing is drawn yet: the frame keeps the list of what the tick draws,
+  // and the window draws the parts where it differs from the last frame's.
+  frameList_.Clear();
+  frame_.RecordInto(&frameList_);
+  // A base picture of another size (none loaded yet) lies in the corner of
+  // a black frame.
+  if (base.Width() != frame_.Width() || base.Height() != frame_.Height())
+    platform::FillRect(frame_, 0, 0, frame_.Width(), frame_.Height(), platform::Rgb(0, 0, 0));
+  platform::PlainCopy(base, frame_, 0, 0);
   canvas_ = std::make_unique<platform::Canvas>(frame_);
   return frame_;
 }
@@ -39,7 +43,7 @@ Picture& TZumbrelGameForm::BeginFrame(const Picture& base) {
 void TZumbrelGameForm::EndFrame() {
   if (DrawFrames) {
     DrawFocus(frame_);
-    Form.Present(frame_);
+    Form.Present(frameList_);
   }
   canvas_.reset();
   // The frame stands for the time since the previous frame began, which is

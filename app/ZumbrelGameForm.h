@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/GameDir.h"
 #include "app/GameState.h"
@@ -30,6 +31,7 @@
 #include "platform/Sound.h"
 #include "platform/Timer.h"
 #include "platform/UserFolder.h"
+#include "platform/DrawList.h"
 #include "platform/Window.h"
 
 class TZumbrelGameForm {
@@ -336,14 +338,17 @@ class TZumbrelGameForm {
 
   bool destroyed_ = false;
   uint32_t seed_ = 0;
-  // The frame being drawn by the current tick.
+  // The frame of the current tick: it records what the tick draws into
+  // frameList_, which the window then draws where it changed.
   platform::Picture frame_;
+  platform::DrawList frameList_;
   std::unique_ptr<platform::Canvas> canvas_;
   uint32_t frameStart_ = 0, lastFrameStart_ = 0;
   bool haveLastFrame_ = false;
   // The time bar's fill mask, blackened afresh by every DrawTimeBar; kept so
   // that a tick allocates nothing for it.
   platform::Picture timeBarMask_;
+  std::pair<int, uint64_t> timeBarMaskMade_{-1, 0};  // the length and source it was made for
   platform::Button* focusedButton_ = nullptr;  // shows the keyboard's focus
   // The greeting as last cut to fit, and the name it was cut from.
   std::string greeting_, greetingName_;

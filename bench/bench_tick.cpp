@@ -1,10 +1,13 @@
 // Speed of one whole game tick on the headless backend.
 //
-// BM_GameTick_FullBoard: a full, settled board of 150 plain cells with one
-// move on it, so every tick draws all cells and objects, runs the refill,
-// the line search and the move search, draws the time bar, the bee and the
-// texts and presents the frame. A tick is due every 10 ms; it should take
-// well under 1.
+// BM_GameTick_FullBoard/<still|moving>: a full, settled board of 150 plain
+// cells with one move on it; every tick runs the refill, the line search
+// and the move search and describes the whole frame (all cells and objects,
+// the time bar, the bee and the texts). "still": the board stands, as while
+// the player thinks, so nothing is drawn or presented again; "moving":
+// every object changes every tick, so the whole board is drawn and
+// presented, as in full play. A tick is due every 10 ms; it should take well
+// under 1.
 //
 // BM_StartUp/<who>: the game's own start-up over the generated data, from
 // the form's construction to its first frame presented: every sound, cursor,
@@ -78,25 +81,31 @@ void BM_GameTick_FullBoard(benchmark::State& state) {
   form->StartGameTim.SetEnabled(false);
   form->GameTim.SetEnabled(true);
   g.TimeLimit = 300;
-  // Kinds that make no line; three of kind 4 make the one move, so the
-  // move search has to look for it.
-  for (TBoardCell& c : g.Board) {
-    c.Code = 2;
-    c.Kind = static_cast<uint8_t>(1 + (2 * c.Row + c.Col % 2) % 3);
-    if ((c.Col == 6 && (c.Row == 2 || c.Row == 3)) || (c.Col == 5 && c.Row == 4)) c.Kind = 4;
-    c.SwapProgress = c.FallOffset = c.FadeLevel = 0;
-    c.Selected = c.Marked = false;
-  }
+  // Kinds that make no line (for any shift); three of kind 4 make the one
+  // move, so the move search has to look for it.
+  auto fill = [&](int shift) {
+    for (TBoardCell& c : g.Board) {
+      c.Code = 2;
+      c.Kind = static_cast<uint8_t>(1 + (2 * c.Row + c.Col % 2 + shift) % 3);
+      if ((c.Col == 6 && (c.Row == 2 || c.Row == 3)) || (c.Col == 5 && c.Row == 4)) c.Kind = 4;
+      c.SwapProgress = c.FallOffset = c.FadeLevel = 0;
+      c.Selected = c.Marked = false;
+    }
+  };
+  fill(0);
   g.CaptionTime = 0;
+  const bool moving = state.range(0) != 0;
+  int shift = 0;
   for (auto _ : state) {
     g.TimeLeft = 200;
+    if (moving) fill(++shift % 3);
     form->GameTimTimer();
   }
   if (!form->GameTim.Enabled() || form->TickBusy) state.SkipWithError("the board did not stay settled");
   form.reset();
 }
 
-BENCHMARK(BM_GameTick_FullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameTick_FullBoard)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUp(benchmark::State& state, bool returningPlayer) {
   GameFolder folder;

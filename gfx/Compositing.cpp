@@ -1,6 +1,7 @@
 // Sections: clipping to a block of rows; the plain, SSE2 and AVX2 blends;
 // choosing a path; the grey copy.
 #include "gfx/Compositing.h"
+#include "platform/DrawList.h"
 
 #include <algorithm>
 #include <cassert>
@@ -313,8 +314,26 @@ const char* BlendPathName(BlendPath Path) {
   return "?";
 }
 
+namespace {
+void DrawMaskedCommand(const platform::DrawCommand& c, platform::Picture& target, int dx, int dy) {
+  DrawMasked(c.SourcePicture(), c.MaskPicture(), c.X - dx, c.Y - dy, static_cast<uint8_t>(c.Value), target);
+}
+}  // namespace
+
 void DrawMasked(const platform::Picture& Sprite, const platform::Picture& Mask, int X, int Y,
                 uint8_t Fade, platform::Picture& Dest) {
+  if (platform::DrawList* list = Dest.Recorder()) {
+    platform::DrawCommand c;
+    c.Draw = DrawMaskedCommand;
+    c.Source = &Sprite;
+    c.Mask = &Mask;
+    c.SourceVersion = Sprite.Version();
+    c.MaskVersion = Mask.Version();
+    c.X = X, c.Y = Y, c.Value = Fade;
+    c.Bounds = platform::Rect{X, Y, Sprite.Width(), Sprite.Height()};
+    list->Add(std::move(c));
+    return;
+  }
   Draw(ActiveFunction(), Sprite, Mask, X, Y, Fade, Dest);
 }
 

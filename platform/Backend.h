@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/ImageFiles.h"
@@ -51,8 +52,12 @@ class Backend {
 
   // Creates the window: client area of width x height, fixed size, centred.
   virtual void OpenWindow(const std::string& title, int width, int height) = 0;
-  // Shows the composed window image (frame plus controls).
-  virtual void Show(const Picture& image) = 0;
+  // Shows the composed window image (frame plus controls). `changed` lists
+  // the parts that differ from the image of the previous call, inside the
+  // image and not overlapping; the first call after OpenWindow lists the
+  // whole image. Nothing outside them changed, so a backend may send only
+  // those parts to the screen. Called only when something changed.
+  virtual void Show(const Picture& image, std::span<const Rect> changed) = 0;
   // A borderless desktop-size window with the picture scaled to fit, or the
   // normal window back, centred. Returns whether the window is full screen.
   virtual bool SetFullScreen(bool on) = 0;

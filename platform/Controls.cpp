@@ -5,6 +5,9 @@
 // button with PaintButton, ListBox, Edit, Panel, Shape.
 #include "platform/Controls.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -53,6 +56,18 @@ void DrawTextClipped(Picture& image, int left, int top, int right, int bottom, i
   for (int row = top; row < bottom; ++row) std::copy_n(image.Row(row) + 3 * left, clip.Stride(), clip.Row(row - top));
   DrawText(clip, x - left, y - top, text, font);
   PlainCopy(clip, image, left, top);
+}
+
+// Values appended to a control's look, each as its bytes, strings with
+// their length first so that no two different looks run together alike.
+template <class T>
+void Put(std::string& look, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  look.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+void Put(std::string& look, const std::string& text) {
+  Put(look, text.size());
+  look += text;
 }
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -299,6 +314,24 @@ void PaintButton(Picture& image, int left, int top, int width, int height, const
   DrawTextClipped(image, left + 2, top + 2, left + width - 2, top + height - 2, x, y, shown, font);
 }
 
+void Control::AppendLook(std::string& look) const {
+  // The kind, so that different kinds never share a look.
+  Put(look, typeid(*this).hash_code());
+  Put(look, ScreenLeft());
+  Put(look, ScreenTop());
+  Put(look, Width);
+  Put(look, Height);
+  Put(look, Enabled);
+}
+
+void Button::AppendLook(std::string& look) const {
+  Control::AppendLook(look);
+  Put(look, Caption);
+  Put(look, hot_);
+  Put(look, pressed_);
+  Put(look, Focused);
+}
+
 void Button::Paint(Picture& image) const {
   ButtonState state = ButtonState::Normal;
   if (!Enabled)
@@ -393,6 +426,16 @@ void ListBox::ThumbGeometry(int& top, int& height) const {
   height = std::clamp(track * rows / std::max(1, n), std::min(track, 8), track);
   const int range = n - rows;
   top = range > 0 ? (track - height) * TopIndex() / range : 0;
+}
+
+void ListBox::AppendLook(std::string& look) const {
+  Control::AppendLook(look);
+  Put(look, Items.size());
+  for (const std::string& item : Items) Put(look, item);
+  Put(look, ItemIndex);
+  Put(look, ItemHeight);
+  Put(look, BackColor);
+  Put(look, TopIndex());
 }
 
 void ListBox::Paint(Picture& image) const {
@@ -623,6 +666,17 @@ void Edit::HandleTextInput(Window&, const std::string& utf8) {
   ScrollToCaret();
 }
 
+void Edit::AppendLook(std::string& look) const {
+  Control::AppendLook(look);
+  Put(look, Text);
+  Put(look, BackColor);
+  Put(look, focused_);
+  Put(look, SelStart());
+  Put(look, SelEnd());
+  Put(look, CaretPos());
+  Put(look, scroll_);
+}
+
 void Edit::Paint(Picture& image) const {
   if (Width <= 2 || Height <= 2) return;
   const int l = ScreenLeft(), t = ScreenTop();
@@ -660,9 +714,21 @@ void Edit::Paint(Picture& image) const {
 
 // --- Panel and Shape -----------------------------------------------------------
 
+void Panel::AppendLook(std::string& look) const {
+  Control::AppendLook(look);
+  Put(look, BackColor);
+}
+
 void Panel::Paint(Picture& image) const {
   const int l = ScreenLeft(), t = ScreenTop();
   FillRect(image, l, t, l + Width, t + Height, BackColor);
+}
+
+void Shape::AppendLook(std::string& look) const {
+  Control::AppendLook(look);
+  Put(look, ShapeKind);
+  Put(look, BrushColor);
+  Put(look, PenColor);
 }
 
 void Shape::Paint(Picture& image) const {
@@ -673,37 +739,7 @@ void Shape::Paint(Picture& image) const {
     Outline(image, l, t, Width, Height, PenColor);
     return;
   }
-  // The ellipse inscribed in the box, antialiased by 4 x 4 samples per
-  // pixel: samples inside the inner ellipse take the brush, those in the
-  // one-pixel ring the pen, the rest leave the background.
-  constexpr int kSub = 4;
-  const double rx = Width / 2.0, ry = Height / 2.0;
-  const double irx = std::max(0.0, rx - 1.0), iry = std::max(0.0, ry - 1.0);
-  for (int py = 0; py < Height; ++py) {
-    const int sy = t + py;
-    if (sy < 0 || sy >= image.Height()) continue;
-    for (int px = 0; px < Width; ++px) {
-      const int sx = l + px;
-      if (sx < 0 || sx >= image.Width()) continue;
-      int pen = 0, brush = 0;
-      for (int j = 0; j < kSub; ++j)
-        for (int i = 0; i < kSub; ++i) {
-          const double dx = px + (i + 0.5) / kSub - rx, dy = py + (j + 0.5) / kSub - ry;
-          if ((dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) > 1.0) continue;
-          const bool inner = irx > 0 && iry > 0 && (dx * dx) / (irx * irx) + (dy * dy) / (iry * iry) <= 1.0;
-          ++(inner ? brush : pen);
-        }
-      if (pen + brush == 0) continue;
-      const Color bg = image.Pixel(sx, sy);
-      constexpr int n = kSub * kSub;
-      auto ch = [&](uint8_t b, uint8_t p, uint8_t br) {
-        return static_cast<uint8_t>((b * (n - pen - brush) + p * pen + br * brush + n / 2) / n);
-      };
-      image.SetPixel(sx, sy,
-                     Color{ch(bg.R, PenColor.R, BrushColor.R), ch(bg.G, PenColor.G, BrushColor.G),
-                           ch(bg.B, PenColor.B, BrushColor.B)});
-    }
-  }
+  DrawEllipse(image, l, t, Width, Height, BrushColor, PenColor);
 }
 
 }  // namespace platform

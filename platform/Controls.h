@@ -49,8 +49,13 @@ class Control {
   int ScreenTop() const;
   bool Contains(int screenX, int screenY) const;
 
-  // Paints the control (not its children) at its screen position.
+  // Paints the control (not its children) at its screen position, inside
+  // its own rectangle.
   virtual void Paint(Picture& image) const = 0;
+  // Appends to `look` everything Paint draws from: two controls of a kind
+  // with the same look paint the same pixels. The window paints a control
+  // again only when its look changed (or the frame under it did).
+  virtual void AppendLook(std::string& look) const;
 
   // Input, in control coordinates; the window calls these.
   virtual void HandleMouseDown(Window& w, MouseButton b, int x, int y);
@@ -79,6 +84,7 @@ class Button final : public Control {
   bool Focused = false;
 
   void Paint(Picture& image) const override;
+  void AppendLook(std::string& look) const override;
   void HandleMouseDown(Window& w, MouseButton b, int x, int y) override;
   void HandleMouseMove(Window& w, int x, int y) override;
   void HandleMouseUp(Window& w, MouseButton b, int x, int y) override;
@@ -102,6 +108,7 @@ class ListBox final : public Control {
   std::function<void()> OnClick;  // after a left click has selected an entry
 
   void Paint(Picture& image) const override;
+  void AppendLook(std::string& look) const override;
   void HandleMouseDown(Window& w, MouseButton b, int x, int y) override;
   void HandleMouseUp(Window& w, MouseButton b, int x, int y) override;
   void HandleMouseMove(Window& w, int x, int y) override;
@@ -141,6 +148,7 @@ class Edit final : public Control {
   bool AllSelected() const;
 
   void Paint(Picture& image) const override;
+  void AppendLook(std::string& look) const override;
   void HandleMouseDown(Window& w, MouseButton b, int x, int y) override;
   void HandleMouseMove(Window& w, int x, int y) override;
   void HandleMouseUp(Window& w, MouseButton b, int x, int y) override;
@@ -171,6 +179,7 @@ class Panel final : public Control {
   using Control::Control;
   Color BackColor{255, 255, 255};
   void Paint(Picture& image) const override;
+  void AppendLook(std::string& look) const override;
 };
 
 // A filled rectangle or circle with a black one-pixel outline.
@@ -183,6 +192,7 @@ class Shape final : public Control {
   Color BrushColor{255, 255, 255};
   Color PenColor{0, 0, 0};
   void Paint(Picture& image) const override;
+  void AppendLook(std::string& look) const override;
 };
 
 // The look of the gradient push button in one state.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -17,10 +18,51 @@ struct Color {
 
 constexpr Color Rgb(uint8_t r, uint8_t g, uint8_t b) { return Color{r, g, b}; }
 
+// A rectangle of pixels: [X, X + W) x [Y, Y + H).
+struct Rect {
+  int X = 0, Y = 0, W = 0, H = 0;
+  constexpr bool Empty() const { return W <= 0 || H <= 0; }
+  constexpr int Right() const { return X + W; }
+  constexpr int Bottom() const { return Y + H; }
+  constexpr bool operator==(const Rect&) const = default;
+};
+
+class DrawList;
+
 class Picture {
  public:
   Picture() = default;
   Picture(int width, int height) { SetSize(width, height); }
+  // A copy has the pixels and the name, never the original's recording.
+  Picture(const Picture& o) : Name(o.Name), width_(o.width_), height_(o.height_), data_(o.data_) {}
+  Picture(Picture&& o) noexcept : Name(std::move(o.Name)), width_(o.width_), height_(o.height_) {
+    o.Touch();
+    data_ = std::move(o.data_);
+    o.Forget();
+  }
+  Picture& operator=(const Picture& o) {
+    if (this != &o) {
+      Touch();
+      Name = o.Name;
+      width_ = o.width_, height_ = o.height_;
+      data_ = o.data_;
+    }
+    return *this;
+  }
+  Picture& operator=(Picture&& o) noexcept {
+    if (this != &o) {
+      Touch();
+      o.Touch();
+      Name = std::move(o.Name);
+      width_ = o.width_, height_ = o.height_;
+      data_ = std::move(o.data_);
+      o.Forget();
+    }
+    return *this;
+  }
+  ~Picture() {
+    if (pinnedBy_) Unpin();
+  }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -32,9 +74,17 @@ class Picture {
   // Resizes and fills with one colour.
   void SetSize(int width, int height, Color fill);
 
-  uint8_t* Row(int y) { return data_.data() + static_cast<size_t>(y) * Stride(); }
+  // Pixels are only written through these (and SetPixel, SetSize, the
+  // assignments): each marks the picture as changed.
+  uint8_t* Row(int y) {
+    Touch();
+    return data_.data() + static_cast<size_t>(y) * Stride();
+  }
   const uint8_t* Row(int y) const { return data_.data() + static_cast<size_t>(y) * Stride(); }
-  uint8_t* Data() { return data_.data(); }
+  uint8_t* Data() {
+    Touch();
+    return data_.data();
+  }
   const uint8_t* Data() const { return data_.data(); }
   size_t ByteSize() const { return data_.size(); }
 
@@ -57,9 +107,43 @@ class Picture {
     return width_ == o.width_ && height_ == o.height_ && data_ == o.data_;
   }
 
+  // A number that is the same for two calls only if the pixels were not
+  // touched in between, and never the same for two pictures: a frame that
+  // draws the same pictures at the same places is the same frame.
+  uint64_t Version() const;
+
+  // While a picture records, the drawing primitives (PlainCopy, FillRect,
+  // DrawLine, DrawText, DrawMasked) add what they would do to `list`
+  // instead of doing it; its own pixels are not drawn. Pass nullptr to stop.
+  void RecordInto(DrawList* list) { recorder_ = list; }
+  DrawList* Recorder() const { return recorder_; }
+
  private:
+  friend class DrawList;
+  void Touch() {
+    if (recorder_ || pinnedBy_) [[unlikely]]
+      TouchPinnedOrRecording();
+    touched_ = true;
+  }
+  void TouchPinnedOrRecording();
+  // A list that will still draw from this picture: before the picture
+  // changes or goes, the list keeps a copy of it as it is.
+  void Unpin() const;
+  // A recording picture is drawn into only by the drawing primitives: its
+  // own pixels are never shown. Said once; fatal under ZUMBREL_CHECK_FRAMES.
+  static void DrawnWhileRecording();
+  void Forget() {
+    width_ = height_ = 0;
+    data_.clear();
+    touched_ = true;
+  }
+
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> data_;
+  mutable uint64_t version_ = 0;
+  mutable bool touched_ = true;
+  DrawList* recorder_ = nullptr;
+  mutable DrawList* pinnedBy_ = nullptr;
 };
 
 // Copies src onto dst with src's top-left corner at (x, y): every pixel
@@ -68,6 +152,10 @@ void PlainCopy(const Picture& src, Picture& dst, int x, int y);
 
 // Fills the rectangle [left, right) x [top, bottom) clipped to the picture.
 void FillRect(Picture& pic, int left, int top, int right, int bottom, Color c);
+
+// The ellipse inscribed in the box, filled with `brush`, with a one-pixel
+// outline in `pen`, antialiased against what lies beneath.
+void DrawEllipse(Picture& image, int left, int top, int width, int height, Color brush, Color pen);
 
 // One-pixel line from (x0, y0) to (x1, y1); the end point is not drawn.
 void DrawLine(Picture& pic, int x0, int y0, int x1, int y1, Color c);

@@ -21,6 +21,10 @@ struct Font {
 // Draws UTF-8 text antialiased, without background, with the top-left corner
 // of its cell at (x, y); clipped to the picture.
 void DrawText(Picture& pic, int x, int y, std::string_view text, const Font& font);
+// The pixels DrawText(pic, x, y, text, font) may change, before clipping to
+// the picture: the rendered text's whole cell at (x, y). Empty for a text
+// without width (empty, or only zero-width characters).
+Rect TextBounds(int x, int y, std::string_view text, const Font& font);
 int TextWidth(std::string_view text, const Font& font);
 int TextHeight(const Font& font);
 // The longest start of `text` (whole UTF-8 characters) that, with "..."

@@ -10,8 +10,10 @@
 #include "platform/Window.h"
 
 #include <algorithm>
-
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -40,36 +42,169 @@ void ForEachControl(Control* c, const F& f) {
 
 }  // namespace
 
-Window::Window(Backend& backend) : backend_(backend) {}
-
 void Window::AddControl(Control& control) {
   assert(control.Parent() == nullptr && "add only top-level controls to the window; children go to their parent");
   controls_.push_back(&control);
 }
 
 // --- painting ----------------------------------------------------------------
+//
+// Only what changed is made again: the parts of the frame where its list of
+// drawing differs from the last one's, and the controls whose look changed
+// or that stand on such a part (each painted whole, over the frame, as it
+// is painted on the whole image). The backend is told the rectangles whose
+// pixels really changed, and nothing when none did.
 
-void Window::PaintControls(Picture& image) const {
-  for (const Control* c : controls_) PaintTree(c, image);
+namespace {
+
+bool CheckFramesFromEnvironment() {
+  const char* on = std::getenv("ZUMBREL_CHECK_FRAMES");
+  return on && *on && std::strcmp(on, "0") != 0;
 }
 
-void Window::Compose() {
+void CopyArea(const Picture& from, Picture& to, const Rect& r) {
+  for (int y = r.Y; y < r.Bottom(); ++y) std::memcpy(to.Row(y) + 3 * r.X, from.Row(y) + 3 * r.X, 3 * size_t(r.W));
+}
+
+// The smallest rectangle inside `r` holding every pixel where a and b differ.
+Rect Difference(const Picture& a, const Picture& b, const Rect& r) {
+  int top = -1, bottom = -1, left = r.Right(), right = r.X;
+  const size_t bytes = 3 * size_t(r.W);
+  for (int y = r.Y; y < r.Bottom(); ++y) {
+    const uint8_t* pa = a.Row(y) + 3 * r.X;
+    const uint8_t* pb = b.Row(y) + 3 * r.X;
+    if (std::memcmp(pa, pb, bytes) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y + 1;
+    // The row's first and last differing bytes, eight at a time, then one.
+    size_t first = 0, last = bytes;
+    while (first + 8 <= bytes && std::memcmp(pa + first, pb + first, 8) == 0) first += 8;
+    while (pa[first] == pb[first]) ++first;
+    while (last >= first + 8 && std::memcmp(pa + last - 8, pb + last - 8, 8) == 0) last -= 8;
+    while (pa[last - 1] == pb[last - 1]) --last;
+    left = std::min(left, r.X + static_cast<int>(first / 3));
+    right = std::max(right, r.X + static_cast<int>((last + 2) / 3));
+  }
+  if (top < 0) return Rect{};
+  return Rect{left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+bool Window::CheckFrames = CheckFramesFromEnvironment();
+
+Window::Window(Backend& backend) : backend_(backend) {
+  frame_.SetSize(ClientWidth, ClientHeight);
+  image_.SetSize(ClientWidth, ClientHeight);
+  next_.SetSize(ClientWidth, ClientHeight);
+}
+
+void Window::LayerOf(const Control& top, Layer& layer) const {
+  layer.Look.clear();
+  layer.Bounds = Rect{};
+  auto visit = [&](const auto& self, const Control& c) -> void {
+    if (!c.Visible) return;
+    c.AppendLook(layer.Look);
+    layer.Bounds = BoundingBox(layer.Bounds, Rect{c.ScreenLeft(), c.ScreenTop(), c.Width, c.Height});
+    for (const Control* child : c.Children()) self(self, *child);
+  };
+  visit(visit, top);
+}
+
+void Window::PaintControls(Picture& image, const ChangedAreas* only) const {
+  for (size_t i = 0; i < controls_.size(); ++i)
+    if (!only || (i < layers_.size() && only->Intersects(layers_[i].Bounds))) PaintTree(controls_[i], image);
+}
+
+void Window::Compose(ChangedAreas& changed, const DrawList* drawn) {
   DropHiddenFocus();
   UpdateHot(mouseX_, mouseY_);
   UpdateCursor(mouseX_, mouseY_);
-  image_ = frame_;
-  PaintControls(image_);
-  backend_.Show(image_);
+  // A control whose look changed is made again where it stood and where it
+  // stands now.
+  layers_.resize(controls_.size());
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    LayerOf(*controls_[i], layerNow_);  // the same buffer every time: nothing allocated
+    if (layerNow_.Look != layers_[i].Look || layerNow_.Bounds != layers_[i].Bounds) {
+      changed.Add(layers_[i].Bounds);
+      changed.Add(layerNow_.Bounds);
+      std::swap(layers_[i], layerNow_);
+    }
+  }
+  if (!shownOnce_) changed.AddAll();
+  // A control painted again is painted whole over the frame: every part it
+  // covers is made again (and may reach further controls).
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Layer& layer : layers_) {
+      if (layer.Bounds.Empty() || !changed.Intersects(layer.Bounds)) continue;
+      const auto& rects = changed.Rects();
+      const bool inside = std::any_of(rects.begin(), rects.end(),
+                                      [&](const Rect& r) { return Intersection(r, layer.Bounds) == layer.Bounds; });
+      if (!inside) {
+        changed.Add(layer.Bounds);
+        grew = true;
+      }
+    }
+  }
+  if (changed.Empty()) return;
+  // A part without controls is the frame's own: it is taken from there.
+  auto underControls = [&](const Rect& r) {
+    return std::any_of(layers_.begin(), layers_.end(),
+                       [&](const Layer& l) { return !Intersection(l.Bounds, r).Empty(); });
+  };
+  for (const Rect& r : changed.Rects())
+    if (underControls(r)) CopyArea(frame_, next_, r);
+  PaintControls(next_, &changed);
+  std::vector<Rect> shown;
+  for (const Rect& r : changed.Rects()) {
+    const Picture& made = underControls(r) ? next_ : frame_;
+    const Rect d = shownOnce_ ? Difference(made, image_, r) : r;
+    if (d.Empty()) continue;
+    CopyArea(made, image_, d);
+    shown.push_back(d);
+  }
+  shownOnce_ = true;
+  if (CheckFrames) CheckImage(drawn);
+  if (!shown.empty()) backend_.Show(image_, shown);
+}
+
+void Window::CheckImage(const DrawList* drawn) const {
+  Picture whole = frame_;
+  if (drawn) drawn->DrawArea(Rect{0, 0, ClientWidth, ClientHeight}, whole);
+  const bool frameRight = whole.SamePixels(frame_);
+  PaintControls(whole, nullptr);
+  if (frameRight && whole.SamePixels(image_)) return;
+  std::fprintf(stderr, "Zumbrel: the %s drawn in parts differs from the one drawn whole\n",
+               frameRight ? "window image" : "frame");
+  std::abort();
+}
+
+void Window::Present(DrawList& frame) {
+  ChangedAreas changed(ClientWidth, ClientHeight);
+  frame.ChangedSince(frameList_, changed);
+  for (const Rect& r : changed.Rects()) {
+    if (r == Rect{0, 0, ClientWidth, ClientHeight}) {
+      frame.DrawArea(r, frame_);  // all of it: no part to keep
+      continue;
+    }
+    frame.DrawArea(r, scratch_);
+    PlainCopy(scratch_, frame_, r.X, r.Y);
+  }
+  Compose(changed, &frame);
+  frame.ReleaseSources();
+  frameList_.Swap(frame);
 }
 
 void Window::Present(const Picture& frame) {
-  frame_ = frame;
-  Compose();
+  single_.Clear();
+  single_.AddCopy(frame, 0, 0);
+  Present(single_);
 }
 
 void Window::Repaint() {
-  if (frame_.Empty()) frame_.SetSize(ClientWidth, ClientHeight);
-  Compose();
+  ChangedAreas changed(ClientWidth, ClientHeight);
+  Compose(changed, nullptr);
 }
 
 // --- focus and cursor ----------------------------------------------------------

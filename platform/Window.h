@@ -7,10 +7,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Controls.h"
+#include "platform/DrawList.h"
 #include "platform/Picture.h"
 
 namespace platform {
@@ -41,13 +43,22 @@ class Window final : public InputSink {
   void SetFocus(Control* control);
   Control* Focused() const { return focus_; }
 
-  // Composes frame + controls and shows it.
+  // Composes frame + controls and shows what changed. The frame comes as
+  // the list of what a screen drew (its parts that differ from the last
+  // frame's are drawn; the list is taken, and the previous frame's is left
+  // in its place) or as a picture.
+  void Present(DrawList& frame);
   void Present(const Picture& frame);
   // Repaints the controls over the last frame (after controls changed while
   // no frame timer runs).
   void Repaint();
   // The last window image: frame plus controls.
   const Picture& Image() const { return image_; }
+
+  // Checks every composed image against one drawn whole, from nothing, and
+  // ends the process with a message when they differ (the tests' guard of
+  // the drawing of changed parts only). On with ZUMBREL_CHECK_FRAMES=1.
+  static bool CheckFrames;
 
   // InputSink
   void MouseDown(MouseButton button, int x, int y) override;
@@ -64,18 +75,33 @@ class Window final : public InputSink {
   Control* Capture() const { return capture_; }
 
  private:
-  void PaintControls(Picture& image) const;
+  // What was last painted of one top-level control and its children.
+  struct Layer {
+    std::string Look;  // Control::AppendLook of every showing member
+    Rect Bounds;       // their union; empty when the control does not show
+  };
+  void LayerOf(const Control& top, Layer& layer) const;
+  void PaintControls(Picture& image, const ChangedAreas* only) const;
   void UpdateCursor(int x, int y);
   void UpdateHot(int x, int y);
   void DropHiddenFocus();
-  void Compose();
+  // Shows the frame's `changed` parts and whatever of the controls changed.
+  // drawn: the list the frame was just drawn from (checked against it).
+  void Compose(ChangedAreas& changed, const DrawList* drawn);
+  void CheckImage(const DrawList* drawn) const;
   // The control that receives the mouse at (x, y): the capture, or the
   // control under the pointer unless the form holds the mouse.
   Control* MouseTarget(int x, int y) const;
 
   Backend& backend_;
   std::vector<Control*> controls_;
-  Picture frame_, image_;
+  std::vector<Layer> layers_;  // one per top-level control
+  Layer layerNow_;
+  DrawList frameList_, single_;
+  // The frame without controls, the image shown, the image being made (the
+  // same as the shown one outside the parts being made) and a scratch area.
+  Picture frame_, image_, next_, scratch_;
+  bool shownOnce_ = false;
   Control* capture_ = nullptr;  // the control that got the mouse down
   Control* focus_ = nullptr;
   int cursor_ = 0;

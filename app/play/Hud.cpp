@@ -39,9 +39,14 @@ void TZumbrelGameForm::DrawTimeBar(Picture& frame, int length, const Picture& fi
   if (frame.Empty()) return;  // a frame that is not drawn (the level simulator)
   DrawMasked(Pics.TimPictures[1], Pics.TimMasks[1], TimeBarX, TimeBarY, 0, frame);
   // The fill shows through its mask only left of the visible length. The
-  // copy reuses the member's storage, so no tick allocates for it.
-  timeBarMask_ = Pics.TimMasks[2];
-  platform::FillRect(timeBarMask_, std::max(length, 0), 0, TimeBarWidth, TimeBarHeight, platform::Rgb(0, 0, 0));
+  // copy reuses the member's storage, so no tick allocates for it; while the
+  // length stands, the mask stands too, and so does the frame.
+  const std::pair<int, uint64_t> made{length, Pics.TimMasks[2].Version()};
+  if (made != timeBarMaskMade_) {
+    timeBarMask_ = Pics.TimMasks[2];
+    platform::FillRect(timeBarMask_, std::max(length, 0), 0, TimeBarWidth, TimeBarHeight, platform::Rgb(0, 0, 0));
+    timeBarMaskMade_ = made;
+  }
   DrawMasked(fill, timeBarMask_, TimeBarX, TimeBarY, 0, frame);
   DrawMasked(Pics.TimPictures[3], Pics.TimMasks[3], TimeBarX, TimeBarY, 0, frame);
 }

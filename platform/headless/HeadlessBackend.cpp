@@ -67,7 +67,18 @@ HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::OpenWindow(const std::string& title, int, int) { title_ = title; }
 
-void HeadlessBackend::Show(const Picture&) { ++shows_; }
+void HeadlessBackend::Show(const Picture& image, std::span<const Rect> changed) {
+  ++shows_;
+  if (shown_.Width() != image.Width() || shown_.Height() != image.Height()) shown_.SetSize(image.Width(), image.Height());
+  for (const Rect& r : changed) {
+    // Only the parts told of reach the screen; anything else stays as it was.
+    for (int y = std::max(0, r.Y); y < std::min(image.Height(), r.Bottom()); ++y) {
+      const int x0 = std::max(0, r.X), x1 = std::min(image.Width(), r.Right());
+      if (x0 < x1) std::copy_n(image.Row(y) + 3 * x0, 3 * (x1 - x0), shown_.Row(y) + 3 * x0);
+    }
+    shownPixels_ += static_cast<uint64_t>(std::max(0, r.W)) * static_cast<uint64_t>(std::max(0, r.H));
+  }
+}
 
 bool HeadlessBackend::SetFullScreen(bool on) {
   fullScreen_ = on;

@@ -25,7 +25,7 @@ class HeadlessBackend final : public Backend {
   uint32_t TickCount() override { return now_; }
   void Sleep(uint32_t ms) override { now_ += ms; }
   void OpenWindow(const std::string& title, int width, int height) override;
-  void Show(const Picture& image) override;
+  void Show(const Picture& image, std::span<const Rect> changed) override;
   bool SetFullScreen(bool on) override;
   void LoadCursor(int slot, const CursorImage& cursor) override;
   void SetCursor(int slot) override { cursor_ = slot; }
@@ -47,7 +47,12 @@ class HeadlessBackend final : public Backend {
   bool FullScreen() const { return fullScreen_; }
   bool TextInput() const { return textInput_; }
   const std::string& Title() const { return title_; }
+  // Calls of Show: each one a picture that differed from the one before.
   int Shows() const { return shows_; }
+  // What a screen would show: the image as told by Show, part by part.
+  const Picture& Shown() const { return shown_; }
+  // The pixels Show was told of, over all calls.
+  uint64_t ShownPixels() const { return shownPixels_; }
 
  private:
   friend class HeadlessSound;
@@ -59,6 +64,8 @@ class HeadlessBackend final : public Backend {
   std::string title_;
   bool fullScreen_ = false, textInput_ = false;
   int cursor_ = 0, shows_ = 0;
+  uint64_t shownPixels_ = 0;
+  Picture shown_;
   std::vector<bool> cursors_;
   std::vector<std::string> errors_;
   std::vector<HeadlessSound*> sounds_;

@@ -1,6 +1,9 @@
 // Where the game's fixed-size picture goes in a window of any size, and how
 // it is scaled there; and the way back, from a mouse position in the window
-// to a pixel of the picture. Free of SDL so it can be checked on its own.
+// to a pixel of the picture. Also the pieces of drawing only what changed:
+// the parts of the picture waiting to be presented, and the whole-number
+// blow-up of one part into the window's pixels. Free of SDL so it can be
+// checked on its own.
 //
 // The picture keeps its aspect and is centred; the rest is black bars.
 // Whole-number scales are drawn with nearest sampling (every picture pixel
@@ -13,6 +16,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "platform/Picture.h"
 
 namespace platform {
 
@@ -64,6 +74,109 @@ inline void WindowToPicture(const PictureFit& f, int pictureW, int pictureH, int
   const double px = (ox - f.X) * pictureW / f.W, py = (oy - f.Y) * pictureH / f.H;
   x = std::clamp(static_cast<int>(std::floor(px)), 0, pictureW - 1);
   y = std::clamp(static_cast<int>(std::floor(py)), 0, pictureH - 1);
+}
+
+// The parts of the picture that changed since the last present. Every part
+// costs a request to the display besides its pixels, so parts are joined
+// whenever one rectangle around both is no larger than the two apart (a part
+// changing again, or a row of neighbours), and past kMax parts everything
+// becomes the one rectangle around them all.
+class PendingRects {
+ public:
+  static constexpr size_t kMax = 16;
+
+  // r must lie inside the picture; empty ones are ignored.
+  void Add(Rect r) {
+    if (r.Empty()) return;
+    // A joined rectangle may now be worth joining with another one.
+    for (size_t i = 0; i < rects_.size();) {
+      const Rect u = Union(rects_[i], r);
+      if (Area(u) <= Area(rects_[i]) + Area(r)) {
+        r = u;
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    rects_.push_back(r);
+    if (rects_.size() > kMax) {
+      Rect all = rects_[0];
+      for (const Rect& q : rects_) all = Union(all, q);
+      rects_.assign(1, all);
+    }
+  }
+  void Clear() { rects_.clear(); }
+  bool Empty() const { return rects_.empty(); }
+  std::span<const Rect> Rects() const { return rects_; }
+
+  static Rect Union(const Rect& a, const Rect& b) {
+    const int x = std::min(a.X, b.X), y = std::min(a.Y, b.Y);
+    return Rect{x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y};
+  }
+
+ private:
+  static long long Area(const Rect& r) { return static_cast<long long>(r.W) * r.H; }
+  std::vector<Rect> rects_;
+};
+
+// r clipped to a width x height picture (empty when it lies outside).
+inline Rect ClipRect(Rect r, int width, int height) {
+  const int x0 = std::max(r.X, 0), y0 = std::max(r.Y, 0);
+  const int x1 = std::min(r.Right(), width), y1 = std::min(r.Bottom(), height);
+  if (x1 <= x0 || y1 <= y0) return Rect{};
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where a part of the picture lands in the output when every picture pixel
+// becomes a scale x scale square at the fit's place.
+inline Rect OutputRect(const PictureFit& f, int scale, const Rect& r) {
+  return Rect{f.X + r.X * scale, f.Y + r.Y * scale, r.W * scale, r.H * scale};
+}
+
+// Blows w x h pixels of `bytes` bytes each up into the output, every pixel
+// a scale x scale square: src and dst point at the part's first pixel in
+// each, and the pitches are in bytes. Each output row is made once and
+// copied down for the rest of its square.
+inline void ScaleNearest(const uint8_t* src, size_t srcPitch, int bytes, int w, int h, int scale, uint8_t* dst,
+                         size_t dstPitch) {
+  if (w <= 0 || h <= 0 || scale <= 0) return;
+  const size_t rowBytes = static_cast<size_t>(w) * scale * bytes;
+  for (int y = 0; y < h; ++y, src += srcPitch) {
+    uint8_t* out = dst + static_cast<size_t>(y) * scale * dstPitch;
+    if (scale == 1) {
+      std::memcpy(out, src, rowBytes);
+      continue;
+    }
+    if (bytes == 4) {
+      // The usual case (a 32-bit window), a word at a time.
+      uint8_t* o = out;
+      for (int x = 0; x < w; ++x) {
+        uint32_t v;
+        std::memcpy(&v, src + 4 * static_cast<size_t>(x), 4);
+        for (int k = 0; k < scale; ++k, o += 4) std::memcpy(o, &v, 4);
+      }
+    } else {
+      uint8_t* o = out;
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < scale; ++k, o += bytes) std::memcpy(o, src + static_cast<size_t>(x) * bytes, bytes);
+    }
+    for (int k = 1; k < scale; ++k) std::memcpy(out + k * dstPitch, out, rowBytes);
+  }
+}
+
+// A part of a BGR picture as 32-bit XRGB words (blue in the low byte; the
+// top byte, unused by XRGB, set so ARGB reads them as opaque), into dst at
+// the part's first pixel with a pitch of dstPitch bytes.
+inline void BgrToXrgb(const Picture& image, const Rect& r, uint8_t* dst, size_t dstPitch) {
+  for (int y = 0; y < r.H; ++y) {
+    const uint8_t* s = image.Row(r.Y + y) + 3 * static_cast<size_t>(r.X);
+    uint8_t* d = dst + static_cast<size_t>(y) * dstPitch;
+    for (int x = 0; x < r.W; ++x, s += 3, d += 4) {
+      const uint32_t v = 0xFF000000u | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | uint32_t(s[0]);
+      std::memcpy(d, &v, 4);
+    }
+  }
 }
 
 }  // namespace platform

@@ -1,19 +1,31 @@
-// The SDL2 backend: one fixed 640 x 480 window drawn through an SDL_Renderer.
+// The SDL2 backend: one fixed 640 x 480 window, drawn through an SDL_Renderer
+// with a graphics card and straight into the window's surface without one.
 //
-// Sections: start and end; window and full screen; cursors, text input and
-// the error box; input events.
+// Sections: start and end; window and full screen; drawing; cursors, text
+// input and the error box; input events.
 //
-// The game composes every frame itself, so the window only uploads the
-// finished picture into one streaming texture and presents it. The texture
-// is 32-bit XRGB, which every renderer takes as it is: a 24-bit texture would
-// make SDL convert the whole picture into a scratch copy on every frame, and
-// the menus show about 80 frames a second. Full screen is a borderless
-// desktop-size window with the picture scaled to fit (PictureFit.h): the
-// desktop's resolution is never changed, and mouse positions are mapped back
-// to picture pixels here. Vsync is off because the game paces its own frames.
+// The game composes every frame itself and says which parts of it changed,
+// so the window keeps a copy of the shown picture (32-bit XRGB), converts
+// only the changed parts into it and sends only those on. Presents are paced
+// to the display's refresh: parts that change sooner wait, joined, and
+// WaitEvents presents them when their turn comes, so the newest picture is
+// always shown. An idle screen costs next to nothing.
+//
+// With a graphics card the changed parts go into one streaming texture
+// (32-bit XRGB, which every renderer takes as it is: a 24-bit texture would
+// make SDL convert through a scratch copy) and the renderer draws the whole
+// frame, scaled on the card. Without one, an SDL_Renderer would copy and
+// send the whole window on every present (at 1920 x 1080 that is most of
+// the game's cost while it sits still): the picture is instead blown up by
+// a whole number into the window surface here, part by part, and only those
+// parts are sent to the display. Full screen is a borderless desktop-size
+// window with the picture scaled to fit (PictureFit.h): the desktop's
+// resolution is never changed, and mouse positions are mapped back to
+// picture pixels here. Vsync is off because the game paces its own frames.
 //
 // ZUMBREL_TRACE_STARTUP=1 prints to stderr how long after the process started
-// the first game frame was presented.
+// the first game frame was presented. SDL_RENDER_DRIVER picks a renderer
+// (SDL reads it) and always draws through one, even without a graphics card.
 //
 // The game ends as if its window were closed when the process is asked to
 // end (SIGTERM, SIGINT, SIGHUP at a hang-up or logout; a second one ends it
@@ -40,6 +52,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -238,7 +251,7 @@ class SdlBackend final : public Backend {
   void Sleep(uint32_t ms) override { SDL_Delay(ms); }
 
   void OpenWindow(const std::string& title, int width, int height) override;
-  void Show(const Picture& image) override;
+  void Show(const Picture& image, std::span<const Rect> changed) override;
   bool SetFullScreen(bool on) override;
 
   void LoadCursor(int slot, const CursorImage& cursor) override;
@@ -264,9 +277,15 @@ class SdlBackend final : public Backend {
   int XError(const XErrorHead& error);
 
  private:
+  void CreatePicture(int width, int height);
   void CreateTexture(int width, int height);
   void UpdateScaleMode();
+  void UpdatePresentRate();
   void Present();
+  void PresentRenderer();
+  void PresentSurface();
+  void FitSurface(const SDL_Surface& surface);
+  void ScaleIntoSurface(SDL_Surface& surface, const Rect& r, int scale);
   void TraceFirstFrame();
   SDL_Cursor* CursorOf(int slot);
   void ApplyCursor();
@@ -281,22 +300,34 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* prescaled_ = nullptr;  // the blown-up picture of sharp bilinear scaling
-  // At most one present per refresh of a 60 Hz screen; a frame that came
+  int prescale_ = 0;                  // its whole-number factor
+  // Without a renderer: the picture is drawn into the window's surface. The
+  // surface last drawn into is only compared with, never used: SDL makes a
+  // new one when the window's size changes.
+  bool onSurface_ = false;
+  const SDL_Surface* surface_ = nullptr;
+  bool redrawAll_ = false;        // the surface needs all of it again (layout, new surface)
+  bool resendAll_ = false;        // the display lost the window's contents (an expose)
+  std::vector<uint8_t> scratch_;  // one row in a surface format without a fast path
+  // The shown picture as 32-bit XRGB words, pictureW_ x pictureH_, and its
+  // parts not yet presented.
+  std::vector<uint32_t> picture_;
+  int pictureW_ = 0, pictureH_ = 0;
+  PendingRects pending_;
+  // At most one present per refresh of the display; a frame that came
   // sooner waits (pendingPresent_) for WaitEvents.
-  static constexpr uint32_t kMinPresentMs = 16;
+  uint32_t presentMs_ = 17;
   // The longest wait for input the message loop asks for.
   static constexpr uint32_t kLongestWaitMs = MessageLoop::IdleWaitMs;
   uint32_t lastPresent_ = 0;
   bool pendingPresent_ = false;
-  int prescale_ = 0;                  // its whole-number factor
   PictureFit fit_;
-  int outputW_ = 0, outputH_ = 0;  // the renderer's output, in pixels
+  int outputW_ = 0, outputH_ = 0;  // the renderer's output or the surface, in pixels
   bool traced_ = false;
   int width_ = 640, height_ = 480;            // the client area
   int windowScale_ = 1;                       // the window's size in pictures, when not full screen
   // What the window's frame and a panel take from the work area.
   static constexpr int kFrameRoomW = 32, kFrameRoomH = 64;
-  int textureWidth_ = 0, textureHeight_ = 0;  // the last picture's size
   bool fullScreen_ = false, wantFullScreen_ = false;
   bool textInput_ = false;
   bool closeDelivered_ = false;
@@ -416,28 +447,41 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
   if (chosen || !NoGraphicsCard()) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ && !chosen && SoftwareGl()) {
     // OpenGL emulated on the processor (no graphics card, a virtual X
-    // server) costs far more for the same picture than SDL's own blitter:
-    // measured on the idle main menu, about twice as much both in the 1:1
-    // window and scaled to a 1920 x 1080 screen. The blitter's window
-    // surface would otherwise be drawn through that same emulated OpenGL.
+    // server) costs far more for the same picture than drawing into the
+    // window surface: measured on the idle main menu, about twice as much
+    // both in the 1:1 window and scaled to a 1920 x 1080 screen.
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
-  if (!renderer_) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  // The window's surface is sent to X as it is, never through an emulated
+  // OpenGL texture (which SDL would otherwise pick for it).
+  if (!renderer_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!renderer_ && chosen) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   try {
-    if (!renderer_) Fail("no renderer");
-    CreateTexture(width, height);
+    if (renderer_) {
+      CreatePicture(width, height);
+    } else if (chosen) {
+      Fail("no renderer");
+    } else {
+      onSurface_ = true;
+      if (!SDL_GetWindowSurface(window_)) Fail("no window surface");
+      CreatePicture(width, height);
+    }
   } catch (...) {
     // Leave no half-made window behind: a later OpenWindow starts afresh.
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
+    texture_ = prescaled_ = nullptr;
+    prescale_ = 0;
     renderer_ = nullptr;
     window_ = nullptr;
+    onSurface_ = false;
+    surface_ = nullptr;
     throw;
   }
+  UpdatePresentRate();
   // The window shows with the first picture (Show): a full screen asked
   // for before then is set up before the window is mapped, so the window
   // manager maps it at its final size once, and no empty frame flashes.
@@ -468,6 +512,47 @@ void SdlBackend::WatchXErrors() {
   previousXErrorHandler = set(&OnXError);
 }
 
+void SdlBackend::ToPicture(int& x, int& y) const {
+  int ww = 0, wh = 0;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  WindowToPicture(fit_, pictureW_, pictureH_, ww, wh, outputW_, outputH_, x, y);
+}
+
+bool SdlBackend::SetFullScreen(bool on) {
+  wantFullScreen_ = on;
+  if (!window_) return false;
+  if (on) {
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      std::fprintf(stderr, "Zumbrel: full screen is not available (%s)\n", SDL_GetError());
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    // The window comes back at its size, centred on the display it is on,
+    // even if the window manager remembered something else.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_SetWindowSize(window_, width_ * windowScale_, height_ * windowScale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
+  fullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  UpdatePresentRate();
+  UpdateScaleMode();
+  Present();
+  return fullScreen_;
+}
+
+// --- drawing -------------------------------------------------------------------
+
+// A black picture of the new size, shown whole at the next present.
+void SdlBackend::CreatePicture(int width, int height) {
+  picture_.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  pictureW_ = width;
+  pictureH_ = height;
+  pending_.Clear();
+  if (renderer_) CreateTexture(width, height);
+  UpdateScaleMode();
+}
+
+// The texture, filled from the kept picture (also after the device and the
+// texture's contents with it were lost).
 void SdlBackend::CreateTexture(int width, int height) {
   if (texture_) SDL_DestroyTexture(texture_);
   if (prescaled_) SDL_DestroyTexture(prescaled_);
@@ -475,23 +560,32 @@ void SdlBackend::CreateTexture(int width, int height) {
   prescale_ = 0;
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!texture_) Fail("no texture");
-  textureWidth_ = width;
-  textureHeight_ = height;
-  // Start black, not with whatever the driver left in the memory.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < height; ++y)
-      std::memset(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(width) * 4);
-    SDL_UnlockTexture(texture_);
-  }
+  if (width == pictureW_ && height == pictureH_) SDL_UpdateTexture(texture_, nullptr, picture_.data(), width * 4);
   UpdateScaleMode();
 }
 
-// Works out where the picture goes for the current output size and makes
-// the blown-up target that sharp bilinear scaling draws through. Without
-// render targets (or memory for one) the picture is smoothed directly.
+// At most one present per refresh of the display the window is on (the
+// interval rounded up to whole milliseconds); 60 Hz when SDL does not know
+// its rate (as on a virtual X server).
+void SdlBackend::UpdatePresentRate() {
+  if (!window_) return;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int hz =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  presentMs_ = static_cast<uint32_t>((1000 + hz - 1) / hz);
+}
+
+// Works out where the picture goes for the current output size. With a
+// renderer it also makes the blown-up target that sharp bilinear scaling
+// draws through (without render targets, or memory for one, the picture is
+// smoothed directly); on the window surface everything is drawn again.
 void SdlBackend::UpdateScaleMode() {
+  if (onSurface_) {
+    if (!window_) return;
+    if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) FitSurface(*surface);
+    return;
+  }
   if (!renderer_ || !texture_) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
@@ -499,14 +593,14 @@ void SdlBackend::UpdateScaleMode() {
   outputH_ = h;
   SDL_RendererInfo info{};
   const bool onProcessor = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  fit_ = FitPicture(textureWidth_, textureHeight_, w, h, onProcessor);
+  fit_ = FitPicture(pictureW_, pictureH_, w, h, onProcessor);
   if (fit_.Scaling == FitScaling::SharpBilinear && prescale_ != fit_.Prescale) {
     if (prescaled_) SDL_DestroyTexture(prescaled_);
     prescaled_ = nullptr;
     prescale_ = 0;
     if (SDL_RenderTargetSupported(renderer_)) {
       prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                     textureWidth_ * fit_.Prescale, textureHeight_ * fit_.Prescale);
+                                     pictureW_ * fit_.Prescale, pictureH_ * fit_.Prescale);
       if (prescaled_) {
         prescale_ = fit_.Prescale;
         SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
@@ -518,10 +612,34 @@ void SdlBackend::UpdateScaleMode() {
                           fit_.Scaling == FitScaling::Nearest || sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
+// On the processor the picture takes the largest whole-number scale: every
+// changed part is then an exact block of the window, and cheap to make.
+void SdlBackend::FitSurface(const SDL_Surface& surface) {
+  surface_ = &surface;
+  outputW_ = surface.w;
+  outputH_ = surface.h;
+  fit_ = FitPicture(pictureW_, pictureH_, outputW_, outputH_, true);
+  redrawAll_ = true;
+}
+
 void SdlBackend::Present() {
-  if (!renderer_ || !shown_) return;
+  if (!window_ || !shown_ || (!renderer_ && !onSurface_)) return;
   lastPresent_ = SDL_GetTicks();
   pendingPresent_ = false;
+  if (onSurface_)
+    PresentSurface();
+  else
+    PresentRenderer();
+}
+
+void SdlBackend::PresentRenderer() {
+  if (!texture_) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(picture_.data());
+  for (const Rect& r : pending_.Rects()) {
+    const SDL_Rect area{r.X, r.Y, r.W, r.H};
+    SDL_UpdateTexture(texture_, &area, bytes + (static_cast<size_t>(r.Y) * pictureW_ + r.X) * 4, pictureW_ * 4);
+  }
+  pending_.Clear();
   const SDL_Rect dst{fit_.X, fit_.Y, fit_.W, fit_.H};
   // The bars only: a clear of the whole output costs as much as the picture
   // again on a renderer without a graphics card.
@@ -547,32 +665,131 @@ void SdlBackend::Present() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlBackend::Show(const Picture& image) {
-  if (!renderer_ || image.Empty()) return;
-  const bool first = !shown_;
-  if (image.Width() != textureWidth_ || image.Height() != textureHeight_) CreateTexture(image.Width(), image.Height());
-  // BGR rows into XRGB (little-endian: B, G, R, X in memory), in one pass
-  // straight into the texture's memory.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const int w = image.Width();
-  for (int y = 0; y < image.Height(); ++y) {
-    const uint8_t* src = image.Data() + static_cast<size_t>(y) * image.Stride();
-    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-    for (int x = 0; x < w; ++x, src += 3) dst[x] = uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
+// Only the changed parts are blown up into the surface and sent to the
+// display; after a change of layout or surface, all of it with the bars.
+void SdlBackend::PresentSurface() {
+  // SDL makes the surface anew after a resize; asking for it is cheap.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;  // kept pending: a later present draws it all
+  if (surface != surface_ || surface->w != outputW_ || surface->h != outputH_) FitSurface(*surface);
+  const bool whole =
+      fit_.W > 0 && fit_.H > 0 && fit_.Scaling == FitScaling::Nearest && pictureW_ > 0 && fit_.W % pictureW_ == 0;
+  const int scale = whole ? fit_.W / pictureW_ : 0;
+  if (redrawAll_) {
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    if (fit_.W <= 0 || fit_.H <= 0) {
+      SDL_FillRect(surface, nullptr, black);
+    } else {
+      const SDL_Rect bars[4] = {{0, 0, outputW_, fit_.Y},
+                                {0, fit_.Y + fit_.H, outputW_, outputH_ - fit_.Y - fit_.H},
+                                {0, fit_.Y, fit_.X, fit_.H},
+                                {fit_.X + fit_.W, fit_.Y, outputW_ - fit_.X - fit_.W, fit_.H}};
+      SDL_FillRects(surface, bars, 4, black);
+    }
+    pending_.Clear();
+    pending_.Add(Rect{0, 0, pictureW_, pictureH_});
   }
-  SDL_UnlockTexture(texture_);
+  if (pending_.Empty() && !resendAll_) return;
+  std::array<SDL_Rect, PendingRects::kMax> sent;
+  int sending = 0;
+  if (whole) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    for (const Rect& r : pending_.Rects()) {
+      ScaleIntoSurface(*surface, r, scale);
+      const Rect o = OutputRect(fit_, scale, r);
+      if (sending < static_cast<int>(sent.size())) sent[sending++] = SDL_Rect{o.X, o.Y, o.W, o.H};
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else if (!pending_.Empty() && fit_.W > 0 && fit_.H > 0) {
+    // Smaller than the picture (a tiny screen): rare enough to draw whole
+    // with SDL's own scaling.
+    if (SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(picture_.data(), pictureW_, pictureH_, 32, pictureW_ * 4,
+                                                              SDL_PIXELFORMAT_RGB888)) {
+      SDL_Rect dst{fit_.X, fit_.Y, fit_.W, fit_.H};
+      SDL_BlitScaled(src, nullptr, surface, &dst);
+      SDL_FreeSurface(src);
+    }
+    resendAll_ = true;
+  }
+  pending_.Clear();
+  if (redrawAll_ || resendAll_)
+    SDL_UpdateWindowSurface(window_);
+  else if (sending > 0)
+    SDL_UpdateWindowSurfaceRects(window_, sent.data(), sending);
+  redrawAll_ = resendAll_ = false;
+}
+
+// A part of the kept picture into the surface, at the fit's place, each
+// pixel a scale x scale square. 32-bit XRGB surfaces (what X gives) take
+// the picture's words as they are; any other format is converted a row at
+// a time.
+void SdlBackend::ScaleIntoSurface(SDL_Surface& surface, const Rect& r, int scale) {
+  const SDL_PixelFormat& format = *surface.format;
+  const int bytes = format.BytesPerPixel;
+  const Rect o = OutputRect(fit_, scale, r);
+  if (o.X < 0 || o.Y < 0 || o.Right() > surface.w || o.Bottom() > surface.h) return;
+  auto* dst = static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(o.Y) * surface.pitch +
+              static_cast<size_t>(o.X) * bytes;
+  const auto* src = reinterpret_cast<const uint8_t*>(picture_.data() + static_cast<size_t>(r.Y) * pictureW_ + r.X);
+  const size_t srcPitch = static_cast<size_t>(pictureW_) * 4;
+  if (format.format == SDL_PIXELFORMAT_RGB888 || format.format == SDL_PIXELFORMAT_ARGB8888) {
+    ScaleNearest(src, srcPitch, 4, r.W, r.H, scale, dst, surface.pitch);
+    return;
+  }
+  if (bytes < 1 || bytes > 4) return;
+  scratch_.resize(static_cast<size_t>(r.W) * bytes);
+  for (int y = 0; y < r.H; ++y, src += srcPitch) {
+    uint32_t last = 0;
+    Uint32 mapped = 0;
+    for (int x = 0; x < r.W; ++x) {
+      uint32_t v;
+      std::memcpy(&v, src + 4 * static_cast<size_t>(x), 4);
+      v &= 0xFFFFFFu;
+      if (x == 0 || v != last) mapped = SDL_MapRGB(&format, Uint8(v >> 16), Uint8(v >> 8), Uint8(v));
+      last = v;
+      // The pixel's bytes as SDL keeps them: the value's low bytes, in the
+      // machine's order.
+      const auto* p = reinterpret_cast<const uint8_t*>(&mapped);
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+      p += 4 - bytes;
+#endif
+      std::memcpy(scratch_.data() + static_cast<size_t>(x) * bytes, p, bytes);
+    }
+    ScaleNearest(scratch_.data(), 0, bytes, r.W, 1, scale, dst + static_cast<size_t>(y) * scale * surface.pitch,
+                 surface.pitch);
+  }
+}
+
+void SdlBackend::Show(const Picture& image, std::span<const Rect> changed) {
+  if (!window_ || (!renderer_ && !onSurface_) || image.Empty()) return;
+  const bool first = !shown_;
+  bool all = first;
+  if (image.Width() != pictureW_ || image.Height() != pictureH_) {
+    CreatePicture(image.Width(), image.Height());
+    all = true;
+  }
+  // BGR rows into the kept XRGB picture; the parts wait for the present.
+  auto take = [&](Rect r) {
+    r = ClipRect(r, pictureW_, pictureH_);
+    if (r.Empty()) return;
+    BgrToXrgb(image, r, reinterpret_cast<uint8_t*>(picture_.data() + static_cast<size_t>(r.Y) * pictureW_ + r.X),
+              static_cast<size_t>(pictureW_) * 4);
+    pending_.Add(r);
+  };
+  if (all) {
+    take(Rect{0, 0, pictureW_, pictureH_});
+  } else {
+    for (const Rect& r : changed) take(r);
+  }
   // The game's screens tick every 10 ms, faster than a screen refreshes:
-  // presenting every frame only burns processor time (most of it when the
-  // picture is scaled to a large screen without a graphics card). A frame
-  // that comes too soon waits in the texture, and WaitEvents presents it
-  // when its turn comes, so the newest picture is always shown.
+  // presenting every frame only burns processor time. A frame that comes
+  // too soon waits, and WaitEvents presents it when its turn comes, so the
+  // newest picture is always shown.
   if (first) {
     shown_ = true;
     SDL_ShowWindow(window_);
     UpdateScaleMode();
-  } else if (SDL_GetTicks() - lastPresent_ < kMinPresentMs) {
+  } else if (SDL_GetTicks() - lastPresent_ < presentMs_) {
     pendingPresent_ = true;
     return;
   }
@@ -603,36 +820,10 @@ void SdlBackend::TraceFirstFrame() {
     const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
     const double startMs = static_cast<double>(start) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    std::fprintf(stderr, "Zumbrel: first frame %.0f ms after start (renderer %s)\n", nowMs - startMs,
-                 info.name ? info.name : "?");
+    const char* how = "window surface";
+    if (renderer_) how = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "?";
+    std::fprintf(stderr, "Zumbrel: first frame %.0f ms after start (renderer %s)\n", nowMs - startMs, how);
   }
-}
-
-void SdlBackend::ToPicture(int& x, int& y) const {
-  int ww = 0, wh = 0;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  WindowToPicture(fit_, textureWidth_, textureHeight_, ww, wh, outputW_, outputH_, x, y);
-}
-
-bool SdlBackend::SetFullScreen(bool on) {
-  wantFullScreen_ = on;
-  if (!window_) return false;
-  if (on) {
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-      std::fprintf(stderr, "Zumbrel: full screen is not available (%s)\n", SDL_GetError());
-  } else {
-    SDL_SetWindowFullscreen(window_, 0);
-    // The window comes back at its size, centred on the display it is on,
-    // even if the window manager remembered something else.
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_SetWindowSize(window_, width_ * windowScale_, height_ * windowScale_);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-  }
-  fullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  UpdateScaleMode();
-  Present();
-  return fullScreen_;
 }
 
 // --- cursors, text input and the error box ------------------------------------
@@ -710,16 +901,21 @@ void SdlBackend::ShowError(const std::string& message) {
 // SDL waits on its own clock while a joystick is plugged in (it then polls
 // until the clock passes the end of the wait), and a clock that steps back
 // would hold it there for as long as the step: the same polling is done
-// here, ending also after as many naps as the wait has milliseconds.
+// here, in naps that end the wait also once they add up to it. A nap of a
+// few milliseconds sees input as soon as a frame would, without waking the
+// processor every millisecond.
 int SdlBackend::NextEvent(SDL_Event& e, uint32_t wait) {
   if (wait == 0) return SDL_PollEvent(&e);
   if (SDL_NumJoysticks() == 0) return SDL_WaitEventTimeout(&e, static_cast<int>(wait));
+  constexpr uint32_t LongestNapMs = 4;
   const uint32_t start = SDL_GetTicks();
-  for (uint32_t naps = 0;; ++naps) {
+  for (uint32_t napped = 0;;) {
     if (SDL_PollEvent(&e)) return 1;
     const int32_t passed = static_cast<int32_t>(SDL_GetTicks() - start);
-    if (closeSignalled || naps >= wait || passed < 0 || static_cast<uint32_t>(passed) >= wait) return 0;
-    SDL_Delay(1);
+    if (closeSignalled || napped >= wait || passed < 0 || static_cast<uint32_t>(passed) >= wait) return 0;
+    const uint32_t nap = std::min(wait - std::max(napped, static_cast<uint32_t>(passed)), LongestNapMs);
+    SDL_Delay(nap);
+    napped += nap;
   }
 }
 
@@ -738,18 +934,18 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   SDL_Event e;
   if (pendingPresent_) {
     const uint32_t since = now - lastPresent_;
-    if (since >= kMinPresentMs) {
+    if (since >= presentMs_) {
       Present();
     } else {
       // Wake in time to present the waiting frame.
-      wait = std::min<uint32_t>(wait, kMinPresentMs - since);
+      wait = std::min<uint32_t>(wait, presentMs_ - since);
     }
   }
   if (NextEvent(e, wait)) {
     Dispatch(e, sink);
     while (SDL_PollEvent(&e)) Dispatch(e, sink);
   }
-  if (pendingPresent_ && SDL_GetTicks() - lastPresent_ >= kMinPresentMs) Present();
+  if (pendingPresent_ && SDL_GetTicks() - lastPresent_ >= presentMs_) Present();
   audio_->DeliverEnds(*this);
   while (const auto key = stick_.Due(SDL_GetTicks())) sink.KeyDown(*key);
   if (closeSignalled) {
@@ -769,6 +965,9 @@ void SdlBackend::DisplayLost(const char* why) {
   renderer_ = nullptr;
   window_ = nullptr;
   texture_ = prescaled_ = nullptr;
+  onSurface_ = false;
+  surface_ = nullptr;
+  pending_.Clear();
   pendingPresent_ = false;
   if (sink_) sink_->DisplayLost();
 }
@@ -916,11 +1115,17 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
           sink.FocusLost();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
+          // The display forgot the window's contents; the surface still
+          // holds them.
+          resendAll_ = true;
           Present();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           UpdateScaleMode();
           Present();
+          break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          UpdatePresentRate();
           break;
         case SDL_WINDOWEVENT_CLOSE:
           Close(sink);
@@ -938,11 +1143,11 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
       Present();
       return;
     case SDL_RENDER_DEVICE_RESET:
-      // The texture's contents went with the device: make it anew (black);
-      // the next frame refills it.
+      // The texture's contents went with the device: make it anew from the
+      // kept picture.
       if (renderer_)
         Guarded(*this, [&] {
-          CreateTexture(textureWidth_, textureHeight_);
+          CreateTexture(pictureW_, pictureH_);
           Present();
         });
       return;

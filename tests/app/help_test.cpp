@@ -189,7 +189,8 @@ TEST_F(Help, ADamagedFrameIsReportedOnceAndThatAnimationStandsStill) {
   EXPECT_EQ(Index(2), 0);
   EXPECT_EQ(f.HelpAnim[2].Frame.Pixel(0, 0), Red) << "its last good frame";
   EXPECT_GE(Index(1), 8) << "the others go on";
-  EXPECT_GE(backend_.Shows() - shows, 99) << "the screen goes on";
+  EXPECT_GT(backend_.Shows() - shows, 0) << "the screen goes on";
+  EXPECT_EQ(backend_.Shown().Pixel(50 + 19, 230 + 9), f.HelpAnim[1].Frame.Pixel(19, 9)) << "and shows them";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "gfx/Compositing.h"
+#include "platform/DrawList.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,31 @@ TEST(MakeGreyCopy, EmptyPictureStaysEmpty) {
   MakeGreyCopy(Picture(), grey);
   EXPECT_EQ(grey.Width(), 0);
   EXPECT_EQ(grey.Height(), 0);
+}
+
+// A frame that records draws its sprites later, in parts: each part must
+// come out as the whole sprite drawn at once would leave it.
+TEST(DrawMasked, RecordedAndDrawnInPartsIsDrawnAtOnce) {
+  std::mt19937 rng(21);
+  const Picture base = Random(rng, 100, 80), sprite = Random(rng, 42, 36), mask = Random(rng, 42, 36);
+  Picture direct = base;
+  DrawMasked(sprite, mask, 30, -7, 40, direct);
+  DrawMasked(sprite, mask, 80, 60, 0, direct);
+
+  Picture frame(100, 80);
+  platform::DrawList list;
+  frame.RecordInto(&list);
+  platform::PlainCopy(base, frame, 0, 0);
+  DrawMasked(sprite, mask, 30, -7, 40, frame);
+  DrawMasked(sprite, mask, 80, 60, 0, frame);
+  frame.RecordInto(nullptr);
+  Picture parts(100, 80);
+  for (const platform::Rect r : {platform::Rect{0, 0, 47, 80}, platform::Rect{47, 0, 53, 33}, platform::Rect{47, 33, 53, 47}}) {
+    Picture part;
+    list.DrawArea(r, part);
+    platform::PlainCopy(part, parts, r.X, r.Y);
+  }
+  EXPECT_TRUE(parts.SamePixels(direct));
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ class RecordingBackend final : public Backend {
   uint32_t TickCount() override { return 0; }
   void Sleep(uint32_t) override {}
   void OpenWindow(const std::string&, int, int) override {}
-  void Show(const Picture& image) override {
+  void Show(const Picture& image, std::span<const Rect> changed) override {
     ++shows;
     shown = image;
+    lastChanged.assign(changed.begin(), changed.end());
   }
   bool SetFullScreen(bool) override { return false; }
   void LoadCursor(int, const CursorImage&) override {}
@@ -33,6 +34,7 @@ class RecordingBackend final : public Backend {
 
   int shows = 0;
   Picture shown;
+  std::vector<Rect> lastChanged;
   std::vector<int> cursors;
   std::vector<bool> textInput;
   std::vector<std::string> errors;

@@ -121,7 +121,7 @@ class SetClock final : public platform::Backend {
   uint32_t TickCount() override { return now; }
   void Sleep(uint32_t ms) override { now += ms; }
   void OpenWindow(const std::string&, int, int) override {}
-  void Show(const platform::Picture&) override {}
+  void Show(const platform::Picture&, std::span<const platform::Rect>) override {}
   bool SetFullScreen(bool) override { return false; }
   void LoadCursor(int, const platform::CursorImage&) override {}
   void SetCursor(int) override {}

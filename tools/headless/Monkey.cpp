@@ -108,6 +108,7 @@ class Monkey {
   MonkeyOptions opt_;
   std::mt19937 rng_;
   platform::HeadlessBackend backend_;
+  int showsBefore_ = 0;  // the backend's pictures before the running game's window
   std::unique_ptr<TZumbrelGameForm> form_;
   std::string work_;
   long events_ = 0, starts_ = 0;
@@ -124,6 +125,7 @@ class Monkey {
 
 bool Monkey::StartGame() {
   form_.reset();
+  showsBefore_ = backend_.Shows();  // the new window has shown nothing yet
   form_ = std::make_unique<TZumbrelGameForm>(backend_, work_, rng_());
   TZumbrelGameForm& f = *form_;
   f.Loop.OnTimerSwitched = [this](const platform::Timer& t) {
@@ -371,6 +373,10 @@ std::string Monkey::BrokenRule() {
   const TZumbrelGameForm& f = *form_;
   const GameState& g = f.G;
   std::ostringstream s;
+
+  // The screen shows the game's picture: every change was told, in full.
+  if (backend_.Shows() > showsBefore_ && !backend_.Shown().SamePixels(f.Form.Image()))
+    return "the picture on the screen is not the game's picture";
 
   // Exactly one screen of the screen table; the side timers only beside the
   // screens they serve.

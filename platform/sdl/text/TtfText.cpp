@@ -1,7 +1,8 @@
 // Text through SDL2_ttf, shared by the real window and the headless backend.
 //
 // Sections: typeface lookup (one scan of the font folders per process), the
-// font cache, DrawText / TextWidth / TextHeight, Canvas::TextOut.
+// font cache, the cache of rendered texts, DrawText / TextBounds / TextWidth /
+// TextHeight, Canvas::TextOut.
 //
 // The game's typeface is looked up by file name among the installed fonts;
 // when it is missing, Comic Neue and then DejaVu Sans stand in. Sizes are
@@ -14,12 +15,15 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/DrawList.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "platform/I18n.h"
@@ -159,50 +163,163 @@ int WidthLocked(TTF_Font* f, const std::string& text) {
   return w;
 }
 
+// A rendered text as DrawText needs it. Blended output carries the text
+// colour in every pixel and the coverage in alpha, and the coverage does not
+// depend on the colour, so one rendering serves the text in every colour.
+struct Coverage {
+  int Width = 0;               // as TTF_SizeUTF8 measures it, for TextWidth
+  int W = 0, H = 0;            // the rendered surface; 0 x 0 when Width is 0
+  std::vector<uint8_t> Alpha;  // W x H, rows from the top
+};
+
+Coverage Render(TTF_Font* f, std::string_view text) {
+  const std::string s(text);  // SDL_ttf wants it terminated
+  Coverage c;
+  c.Width = WidthLocked(f, s);
+  if (c.Width == 0) return c;  // only zero-width characters: nothing to render
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) throw GameError(std::string("Cannot draw text. ") + TTF_GetError());
+  c.W = surface->w;
+  c.H = surface->h;
+  c.Alpha.assign(static_cast<size_t>(c.W) * c.H, 0);
+  const SDL_PixelFormat* fmt = surface->format;
+  if (fmt->BytesPerPixel == 4 && fmt->Amask != 0) {  // anything else would draw nothing, as it always did
+    SDL_LockSurface(surface);
+    uint8_t* dst = c.Alpha.data();
+    for (int y = 0; y < c.H; ++y) {
+      const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          static_cast<size_t>(y) * surface->pitch);
+      for (int x = 0; x < c.W; ++x) *dst++ = static_cast<uint8_t>((src[x] & fmt->Amask) >> fmt->Ashift);
+    }
+    SDL_UnlockSurface(surface);
+  }
+  SDL_FreeSurface(surface);
+  return c;
+}
+
+// The coverage of recently drawn texts, least recently used dropped first.
+// Every screen draws the same texts every frame, and measuring and rendering
+// a line costs far more than blending it: the main menu's credits line,
+// 2000 px wide and a pixel further each frame, cost a tenth of the idle
+// game. Bounded in entries and in bytes, so that a screen of ever-changing
+// numbers cannot make it grow.
+class CoverageCache {
+ public:
+  static constexpr size_t kMaxEntries = 256;  // the help screen alone draws some forty lines
+  static constexpr size_t kMaxBytes = 4 << 20;
+
+  // The kept rendering of `text` in `f`, now the most recent; null when
+  // it is not kept.
+  const Coverage* Find(TTF_Font* f, std::string_view text) {
+    const auto it = index_.find(KeyView{f, text});
+    if (it == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, it->second);
+    return &it->second->Cov;
+  }
+
+  // Keeps `c` as the most recent unless it alone is over the byte bound;
+  // returns where it is kept, or null with `c` left as it was.
+  const Coverage* Keep(TTF_Font* f, std::string_view text, Coverage&& c) {
+    const size_t bytes = BytesOf(text, c);
+    if (bytes > kMaxBytes) return nullptr;
+    entries_.push_front(Entry{f, std::string(text), std::move(c)});
+    index_.emplace(KeyView{f, entries_.front().Text}, entries_.begin());
+    bytes_ += bytes;
+    while (entries_.size() > kMaxEntries || bytes_ > kMaxBytes) {
+      const Entry& last = entries_.back();
+      bytes_ -= BytesOf(last.Text, last.Cov);
+      index_.erase(KeyView{last.Font, last.Text});
+      entries_.pop_back();
+    }
+    return &entries_.front().Cov;
+  }
+
+ private:
+  struct Entry {
+    TTF_Font* Font;
+    std::string Text;
+    Coverage Cov;
+  };
+  // The index refers to the entries' own text: list nodes never move.
+  struct KeyView {
+    TTF_Font* Font;
+    std::string_view Text;
+    bool operator==(const KeyView&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const KeyView& k) const {
+      return std::hash<std::string_view>()(k.Text) ^ (std::hash<const void*>()(k.Font) * 31);
+    }
+  };
+  static size_t BytesOf(std::string_view text, const Coverage& c) { return c.Alpha.size() + text.size(); }
+
+  std::list<Entry> entries_;  // most recent first
+  std::unordered_map<KeyView, std::list<Entry>::iterator, KeyHash> index_;
+  size_t bytes_ = 0;
+};
+
+CoverageCache& Cache() {
+  static auto& cache = *new CoverageCache;  // never destroyed, like the fonts
+  return cache;
+}
+
+// The coverage of `text` in `f`, from the cache or rendered and kept; a
+// text too large to keep is rendered into `spare`. Callers hold the text lock.
+const Coverage& CoverageOf(TTF_Font* f, std::string_view text, Coverage& spare) {
+  if (const Coverage* c = Cache().Find(f, text)) return *c;
+  spare = Render(f, text);
+  if (const Coverage* c = Cache().Keep(f, text, std::move(spare))) return *c;
+  return spare;
+}
+
 }  // namespace
 
 void DrawText(Picture& pic, int x, int y, std::string_view text, const Font& font) {
   // Nothing could show: spare the lock and the renderer (a game that composes
   // no frames draws its text into an empty picture).
   if (text.empty() || pic.Empty()) return;
-  const std::string s(text);
+  if (DrawList* list = pic.Recorder()) return list->AddText(x, y, text, font);
   std::lock_guard lock(TextMutex());
-  TTF_Font* f = OpenFont(font);
-  if (WidthLocked(f, s) == 0) return;  // only zero-width characters: nothing to render
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{font.TextColor.R, font.TextColor.G, font.TextColor.B, 255});
-  if (!surface) throw GameError(std::string("Cannot draw text. ") + TTF_GetError());
+  Coverage spare;
+  const Coverage& c = CoverageOf(OpenFont(font), text, spare);
 
-  // Blended output is 32-bit with the text colour in every pixel and the
-  // coverage in alpha; only the alpha is needed.
-  const SDL_PixelFormat* fmt = surface->format;
   const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min(pic.Width(), x + surface->w), y1 = std::min(pic.Height(), y + surface->h);
+  const int x1 = std::min(pic.Width(), x + c.W), y1 = std::min(pic.Height(), y + c.H);
   const int r = font.TextColor.R, g = font.TextColor.G, b = font.TextColor.B;
-  if (fmt->BytesPerPixel == 4 && fmt->Amask != 0) {
-    SDL_LockSurface(surface);
-    for (int py = y0; py < y1; ++py) {
-      const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                          static_cast<size_t>(py - y) * surface->pitch);
-      uint8_t* dst = pic.Row(py) + 3 * x0;
-      for (int px = x0; px < x1; ++px, dst += 3) {
-        const int a = static_cast<int>((src[px - x] & fmt->Amask) >> fmt->Ashift);
-        if (a == 0) continue;
-        dst[0] = static_cast<uint8_t>((b * a + dst[0] * (255 - a) + 127) / 255);
-        dst[1] = static_cast<uint8_t>((g * a + dst[1] * (255 - a) + 127) / 255);
-        dst[2] = static_cast<uint8_t>((r * a + dst[2] * (255 - a) + 127) / 255);
+  for (int py = y0; py < y1; ++py) {
+    const uint8_t* src = c.Alpha.data() + static_cast<size_t>(py - y) * c.W + (x0 - x);
+    uint8_t* dst = pic.Row(py) + 3 * x0;
+    for (int px = x0; px < x1; ++px, dst += 3) {
+      const int a = *src++;
+      if (a == 0) continue;
+      if (a == 255) {  // what the formula gives at full coverage, without the divisions
+        dst[0] = static_cast<uint8_t>(b), dst[1] = static_cast<uint8_t>(g), dst[2] = static_cast<uint8_t>(r);
+        continue;
       }
+      dst[0] = static_cast<uint8_t>((b * a + dst[0] * (255 - a) + 127) / 255);
+      dst[1] = static_cast<uint8_t>((g * a + dst[1] * (255 - a) + 127) / 255);
+      dst[2] = static_cast<uint8_t>((r * a + dst[2] * (255 - a) + 127) / 255);
     }
-    SDL_UnlockSurface(surface);
   }
-  SDL_FreeSurface(surface);
+}
+
+Rect TextBounds(int x, int y, std::string_view text, const Font& font) {
+  if (text.empty()) return {};
+  std::lock_guard lock(TextMutex());
+  Coverage spare;
+  const Coverage& c = CoverageOf(OpenFont(font), text, spare);
+  if (c.W == 0 || c.H == 0) return {};
+  return Rect{x, y, c.W, c.H};
 }
 
 int TextWidth(std::string_view text, const Font& font) {
   if (text.empty()) return 0;
-  const std::string s(text);
   std::lock_guard lock(TextMutex());
-  return WidthLocked(OpenFont(font), s);
+  TTF_Font* f = OpenFont(font);
+  // A text on screen is usually measured every frame as well (centring,
+  // brushes): its kept width is the one TTF_SizeUTF8 gave.
+  if (const Coverage* c = Cache().Find(f, text)) return c->Width;
+  return WidthLocked(f, std::string(text));
 }
 
 std::string FitText(std::string_view text, const Font& font, int maxWidth) {
