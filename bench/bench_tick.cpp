@@ -105,6 +105,37 @@ void BM_GameTick_FullBoard(benchmark::State& state) {
   form.reset();
 }
 
+// BM_PausedTick: one tick of the paused screen over that board once its
+// dialog stands: what a paused game costs a hundred times a second.
+void BM_PausedTick(benchmark::State& state) {
+  GameFolder folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  platform::HeadlessBackend backend;
+  auto form = std::make_unique<TZumbrelGameForm>(backend, folder.Dir(), 1);
+  form->FormCreate();
+  form->G.CurrentPack = 1;
+  form->LoadLevel(0);
+  // The level in play and at rest, then paused until its dialog stands.
+  form->Loop.RunUntil(backend.TickCount() + 60000);
+  for (int i = 0; i < 600 && !form->GameMenuTim.Enabled(); ++i) {
+    form->MenuBtnClick();
+    form->Loop.RunUntil(backend.TickCount() + 100);
+  }
+  form->Loop.RunUntil(backend.TickCount() + 2000);
+  if (!form->GameMenuTim.Enabled() || !form->ResumeBtn.Visible) {
+    state.SkipWithError("the game did not pause");
+    return;
+  }
+  const int shows = backend.Shows();
+  for (auto _ : state) form->GameMenuTimTimer();
+  if (backend.Shows() != shows) state.SkipWithError("a still paused screen was shown again");
+  form.reset();
+}
+BENCHMARK(BM_PausedTick)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_GameTick_FullBoard)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUp(benchmark::State& state, bool returningPlayer) {

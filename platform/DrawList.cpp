@@ -51,9 +51,10 @@ bool ChangedAreas::Intersects(const Rect& r) const {
 bool DrawCommand::operator==(const DrawCommand& o) const {
   return Draw == o.Draw && Source == o.Source && Mask == o.Mask && SourceVersion == o.SourceVersion &&
          MaskVersion == o.MaskVersion && X == o.X && Y == o.Y && X1 == o.X1 && Y1 == o.Y1 && Value == o.Value &&
-         Colour == o.Colour && Colour2 == o.Colour2 && Text == o.Text && TextFont.Face == o.TextFont.Face &&
-         TextFont.Size == o.TextFont.Size && TextFont.Bold == o.TextFont.Bold &&
-         TextFont.TextColor == o.TextFont.TextColor;
+         Colour == o.Colour && Colour2 == o.Colour2 && Bounds == o.Bounds &&
+         (Run == o.Run || (Run && o.Run && Run->Text == o.Run->Text && Run->TextFont.Face == o.Run->TextFont.Face &&
+                           Run->TextFont.Size == o.Run->TextFont.Size && Run->TextFont.Bold == o.Run->TextFont.Bold &&
+                           Run->TextFont.TextColor == o.Run->TextFont.TextColor));
 }
 
 namespace {
@@ -73,7 +74,7 @@ void DrawEllipseCommand(const DrawCommand& c, Picture& target, int dx, int dy) {
   DrawEllipse(target, c.X - dx, c.Y - dy, c.X1, c.Y1, c.Colour, c.Colour2);
 }
 void DrawTextCommand(const DrawCommand& c, Picture& target, int dx, int dy) {
-  DrawText(target, c.X - dx, c.Y - dy, c.Text, c.TextFont);
+  DrawText(target, c.X - dx, c.Y - dy, c.Run->Text, c.Run->TextFont);
 }
 
 }  // namespace
@@ -119,8 +120,7 @@ void DrawList::AddText(int x, int y, std::string_view text, const Font& font) {
   DrawCommand c;
   c.Draw = DrawTextCommand;
   c.X = x, c.Y = y;
-  c.Text = text;
-  c.TextFont = font;
+  c.Run = &runs_.emplace_back(DrawCommand::TextRun{std::string(text), font});
   c.Bounds = TextBounds(x, y, text, font);
   Add(std::move(c));
 }
@@ -141,11 +141,11 @@ void DrawList::Pin(const Picture* picture) {
 }
 
 void DrawList::Keep(const Picture& picture) {
-  std::shared_ptr<const Picture> copy;
+  const Picture* copy = nullptr;
   for (DrawCommand& c : commands_) {
     const bool source = c.Source == &picture && !c.KeptSource, mask = c.Mask == &picture && !c.KeptMask;
     if (!source && !mask) continue;
-    if (!copy) copy = std::make_shared<const Picture>(picture);
+    if (!copy) copy = &kept_.emplace_back(picture);
     if (source) c.KeptSource = copy;
     if (mask) c.KeptMask = copy;
   }
@@ -165,6 +165,8 @@ void DrawList::Swap(DrawList& other) {
   ReleaseSources();
   other.ReleaseSources();
   commands_.swap(other.commands_);
+  runs_.swap(other.runs_);
+  kept_.swap(other.kept_);
 }
 
 // --- comparing and drawing ------------------------------------------------------------

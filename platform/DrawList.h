@@ -19,7 +19,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,18 +64,26 @@ struct DrawCommand {
   // frame's pixel (dx, dy).
   using DrawFn = void (*)(const DrawCommand&, Picture& target, int dx, int dy);
 
+  struct TextRun {
+    std::string Text;
+    Font TextFont;
+  };
+
+  // Plain values only, so that a frame's few hundred commands are made,
+  // compared and dropped without allocating; a text and a kept copy of a
+  // picture are held by the list.
   DrawFn Draw = nullptr;
   const Picture* Source = nullptr;
   const Picture* Mask = nullptr;
   uint64_t SourceVersion = 0, MaskVersion = 0;
   int X = 0, Y = 0, X1 = 0, Y1 = 0, Value = 0;
   Color Colour, Colour2;
-  std::string Text;
-  Font TextFont;
+  const TextRun* Run = nullptr;
   // The pixels the command may change (follows from the rest).
   Rect Bounds;
   // Copies of Source and Mask as they were drawn, when they changed since.
-  std::shared_ptr<const Picture> KeptSource, KeptMask;
+  const Picture* KeptSource = nullptr;
+  const Picture* KeptMask = nullptr;
 
   const Picture& SourcePicture() const { return KeptSource ? *KeptSource : *Source; }
   const Picture& MaskPicture() const { return KeptMask ? *KeptMask : *Mask; }
@@ -93,6 +101,8 @@ class DrawList {
   void Clear() {
     ReleaseSources();
     commands_.clear();
+    runs_.clear();
+    kept_.clear();
   }
   bool Empty() const { return commands_.empty(); }
   const std::vector<DrawCommand>& Commands() const { return commands_; }
@@ -124,6 +134,10 @@ class DrawList {
   void Keep(const Picture& picture);
 
   std::vector<DrawCommand> commands_;
+  // What the commands point to: their texts and the copies kept of changed
+  // pictures (a deque keeps its elements in place as it grows).
+  std::deque<DrawCommand::TextRun> runs_;
+  std::deque<Picture> kept_;
   bool pinning_ = false;  // some picture may be watched
 };
 

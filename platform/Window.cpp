@@ -137,12 +137,14 @@ void Window::Compose(ChangedAreas& changed, const DrawList* drawn) {
   for (bool grew = true; grew;) {
     grew = false;
     for (const Layer& layer : layers_) {
-      if (layer.Bounds.Empty() || !changed.Intersects(layer.Bounds)) continue;
+      // Only its part inside the window counts (a control may stand partly outside).
+      const Rect seen = Intersection(layer.Bounds, Rect{0, 0, ClientWidth, ClientHeight});
+      if (seen.Empty() || !changed.Intersects(seen)) continue;
       const auto& rects = changed.Rects();
-      const bool inside = std::any_of(rects.begin(), rects.end(),
-                                      [&](const Rect& r) { return Intersection(r, layer.Bounds) == layer.Bounds; });
+      const bool inside =
+          std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return Intersection(r, seen) == seen; });
       if (!inside) {
-        changed.Add(layer.Bounds);
+        changed.Add(seen);
         grew = true;
       }
     }

@@ -291,6 +291,41 @@ TEST_F(ButtonFixture, PresentPaintsShowingControlsOverTheFrame) {
   EXPECT_TRUE(got.SamePixels(expected));
 }
 
+// Only what changed is shown: a frame the same as the last shows nothing, a
+// changed frame is shown where it changed, controls over it included (also
+// one that stands partly outside the window).
+TEST_F(ButtonFixture, OnlyTheChangedPartsAreShown) {
+  Button corner("Corner", -30, -20, 100, 50, "Up");
+  corner.Visible = true;
+  window.AddControl(corner);
+  Picture frame;
+  frame.SetSize(Window::ClientWidth, Window::ClientHeight, Color{10, 20, 30});
+  window.Present(frame);
+  ASSERT_EQ(backend.shows, 1);
+  EXPECT_EQ(backend.lastChanged, std::vector<Rect>{(Rect{0, 0, Window::ClientWidth, Window::ClientHeight})});
+  const Picture first = window.Image();
+
+  window.Present(frame);
+  EXPECT_EQ(backend.shows, 1) << "nothing changed";
+
+  FillRect(frame, 0, 0, 200, 120, Color{200, 0, 0});  // under both buttons
+  window.Present(frame);
+  ASSERT_EQ(backend.shows, 2);
+  ASSERT_EQ(backend.lastChanged.size(), 1u);
+  EXPECT_EQ(backend.lastChanged[0], (Rect{0, 0, 200, 120}));
+  EXPECT_EQ(window.Image().Pixel(150, 90), (Color{200, 0, 0}));
+  EXPECT_EQ(window.Image().Pixel(60, 20), first.Pixel(60, 20)) << "the corner button is painted over the new frame";
+  EXPECT_EQ(window.Image().Pixel(150, 130), first.Pixel(150, 130)) << "and so is the other";
+  EXPECT_EQ(window.Image().Pixel(100, 100), (Color{200, 0, 0})) << "its rounded corner shows the new frame";
+
+  button.Enabled = false;
+  window.Repaint();
+  ASSERT_EQ(backend.shows, 3);
+  ASSERT_EQ(backend.lastChanged.size(), 1u);
+  const Rect& lit = backend.lastChanged[0];
+  EXPECT_TRUE(lit.X >= 100 && lit.Y >= 100 && lit.Right() <= 213 && lit.Bottom() <= 157) << "the button alone";
+}
+
 // --- capture ------------------------------------------------------------------------
 
 TEST_F(ButtonFixture, ThePressedControlKeepsTheMouseUntilRelease) {
@@ -369,7 +404,11 @@ TEST_F(ListFixture, AClickSelectsTheRowUnderThePointer) {
 
 TEST_F(ListFixture, LongListsScrollToKeepTheSelectionInView) {
   list.Items.clear();
-  for (int i = 0; i < 20; ++i) list.Items.push_back("P" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) {
+    std::string item = "P";  // appended, not "P" + ...: GCC 12 warns wrongly about that (-Wrestrict)
+    item += std::to_string(i);
+    list.Items.push_back(item);
+  }
   ASSERT_EQ(list.VisibleRows(), 11);
   window.SetFocus(&list);
   for (int i = 0; i < 12; ++i) window.KeyDown(vk::Down);
