@@ -65,19 +65,33 @@ class GameFolder {
   fs::path dir_;
 };
 
-void BM_GameTick_FullBoard(benchmark::State& state) {
+// A game on the headless backend with pack 1's first level loaded, in a
+// folder of its own; no form (the benchmark skipped) without the folder.
+// The members go in reverse order: the game's end writes its profile into
+// the folder before the folder goes.
+struct FirstLevel {
   GameFolder folder;
-  if (!folder.Ok()) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
   platform::HeadlessBackend backend;
-  auto form = std::make_unique<TZumbrelGameForm>(backend, folder.Dir(), 1);
-  form->FormCreate();
+  std::unique_ptr<TZumbrelGameForm> form;
+
+  explicit FirstLevel(benchmark::State& state) {
+    if (!folder.Ok()) {
+      state.SkipWithError("no temporary folder");
+      return;
+    }
+    form = std::make_unique<TZumbrelGameForm>(backend, folder.Dir(), 1);
+    form->FormCreate();
+    form->G.CurrentPack = 1;
+    form->LoadLevel(0);
+  }
+};
+
+void BM_GameTick_FullBoard(benchmark::State& state) {
+  FirstLevel level(state);
+  if (!level.form) return;
+  TZumbrelGameForm* form = level.form.get();
   GameState& g = form->G;
-  // The first level's pictures, then a board of our own.
-  g.CurrentPack = 1;
-  form->LoadLevel(0);
+  // A board of our own over the first level's pictures.
   form->StartGameTim.SetEnabled(false);
   form->GameTim.SetEnabled(true);
   g.TimeLimit = 300;
@@ -102,22 +116,16 @@ void BM_GameTick_FullBoard(benchmark::State& state) {
     form->GameTimTimer();
   }
   if (!form->GameTim.Enabled() || form->TickBusy) state.SkipWithError("the board did not stay settled");
-  form.reset();
 }
 
-// BM_PausedTick: one tick of the paused screen over that board once its
-// dialog stands: what a paused game costs a hundred times a second.
+// BM_PausedTick: one tick of the paused screen over the first level's own
+// board once its dialog stands: what a paused game costs a hundred times a
+// second.
 void BM_PausedTick(benchmark::State& state) {
-  GameFolder folder;
-  if (!folder.Ok()) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  platform::HeadlessBackend backend;
-  auto form = std::make_unique<TZumbrelGameForm>(backend, folder.Dir(), 1);
-  form->FormCreate();
-  form->G.CurrentPack = 1;
-  form->LoadLevel(0);
+  FirstLevel level(state);
+  if (!level.form) return;
+  TZumbrelGameForm* form = level.form.get();
+  platform::HeadlessBackend& backend = level.backend;
   // The level in play and at rest, then paused until its dialog stands.
   form->Loop.RunUntil(backend.TickCount() + 60000);
   for (int i = 0; i < 600 && !form->GameMenuTim.Enabled(); ++i) {
@@ -132,7 +140,6 @@ void BM_PausedTick(benchmark::State& state) {
   const int shows = backend.Shows();
   for (auto _ : state) form->GameMenuTimTimer();
   if (backend.Shows() != shows) state.SkipWithError("a still paused screen was shown again");
-  form.reset();
 }
 BENCHMARK(BM_PausedTick)->Unit(benchmark::kMicrosecond);
 

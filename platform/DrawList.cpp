@@ -1,21 +1,17 @@
 #include "platform/DrawList.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
-Rect Intersection(const Rect& a, const Rect& b) {
-  const int x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
-  const int x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
-  if (x0 >= x1 || y0 >= y1) return Rect{};
-  return Rect{x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect BoundingBox(const Rect& a, const Rect& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  const int x0 = std::min(a.X, b.X), y0 = std::min(a.Y, b.Y);
-  return Rect{x0, y0, std::max(a.Right(), b.Right()) - x0, std::max(a.Bottom(), b.Bottom()) - y0};
+bool CheckingFrames() {
+  static const bool on = [] {
+    const char* value = std::getenv("ZUMBREL_CHECK_FRAMES");
+    return value && *value && std::strcmp(value, "0") != 0;
+  }();
+  return on;
 }
 
 // --- ChangedAreas ---------------------------------------------------------------

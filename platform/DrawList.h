@@ -54,10 +54,9 @@ class ChangedAreas {
   std::vector<Rect> rects_;
 };
 
-// The overlap of two rectangles (empty when they do not meet).
-Rect Intersection(const Rect& a, const Rect& b);
-// The smallest rectangle holding both (either may be empty).
-Rect BoundingBox(const Rect& a, const Rect& b);
+// Whether every frame drawn in parts is to be checked against one drawn
+// whole (ZUMBREL_CHECK_FRAMES=1, as the tests run).
+bool CheckingFrames();
 
 struct DrawCommand {
   // Does the command onto `target`, whose pixel (0, 0) stands for the

@@ -37,8 +37,7 @@ void Picture::DrawnWhileRecording() {
   if (said) return;
   said = true;
   std::fprintf(stderr, "Zumbrel: a recording frame was drawn into directly; that drawing does not show\n");
-  const char* check = std::getenv("ZUMBREL_CHECK_FRAMES");
-  if (check && *check && std::strcmp(check, "0") != 0) std::abort();
+  if (CheckingFrames()) std::abort();
 }
 
 void Picture::SetSize(int width, int height) {
@@ -70,6 +69,13 @@ void PlainCopy(const Picture& src, Picture& dst, int x, int y) {
   const size_t bytes = static_cast<size_t>(x1 - x0) * 3;
   for (int row = y0; row < y1; ++row)
     std::memcpy(dst.Row(row) + 3 * x0, src.Row(row - y) + 3 * (x0 - x), bytes);
+}
+
+void CopyArea(const Picture& from, Picture& to, const Rect& area) {
+  const Rect r = Intersection(Intersection(area, Rect{0, 0, from.Width(), from.Height()}),
+                              Rect{0, 0, to.Width(), to.Height()});
+  for (int y = r.Y; y < r.Bottom(); ++y)
+    std::memcpy(to.Row(y) + 3 * r.X, from.Row(y) + 3 * r.X, 3 * static_cast<size_t>(r.W));
 }
 
 void FillRect(Picture& pic, int left, int top, int right, int bottom, Color c) {

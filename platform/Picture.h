@@ -27,6 +27,25 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+// The overlap of two rectangles (empty when they do not meet).
+constexpr Rect Intersection(const Rect& a, const Rect& b) {
+  const int x0 = a.X > b.X ? a.X : b.X, y0 = a.Y > b.Y ? a.Y : b.Y;
+  const int x1 = a.Right() < b.Right() ? a.Right() : b.Right();
+  const int y1 = a.Bottom() < b.Bottom() ? a.Bottom() : b.Bottom();
+  if (x0 >= x1 || y0 >= y1) return Rect{};
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The smallest rectangle holding both (either may be empty).
+constexpr Rect BoundingBox(const Rect& a, const Rect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int x0 = a.X < b.X ? a.X : b.X, y0 = a.Y < b.Y ? a.Y : b.Y;
+  const int x1 = a.Right() > b.Right() ? a.Right() : b.Right();
+  const int y1 = a.Bottom() > b.Bottom() ? a.Bottom() : b.Bottom();
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 class DrawList;
 
 class Picture {
@@ -113,7 +132,7 @@ class Picture {
   uint64_t Version() const;
 
   // While a picture records, the drawing primitives (PlainCopy, FillRect,
-  // DrawLine, DrawText, DrawMasked) add what they would do to `list`
+  // DrawEllipse, DrawLine, DrawText, DrawMasked) add what they would do to `list`
   // instead of doing it; its own pixels are not drawn. Pass nullptr to stop.
   void RecordInto(DrawList* list) { recorder_ = list; }
   DrawList* Recorder() const { return recorder_; }
@@ -149,6 +168,10 @@ class Picture {
 // Copies src onto dst with src's top-left corner at (x, y): every pixel
 // replaced, no transparency, clipped to dst.
 void PlainCopy(const Picture& src, Picture& dst, int x, int y);
+
+// Copies the pixels of `area` from one picture to the same place of another,
+// clipped to both.
+void CopyArea(const Picture& from, Picture& to, const Rect& area);
 
 // Fills the rectangle [left, right) x [top, bottom) clipped to the picture.
 void FillRect(Picture& pic, int left, int top, int right, int bottom, Color c);

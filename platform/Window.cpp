@@ -57,15 +57,6 @@ void Window::AddControl(Control& control) {
 
 namespace {
 
-bool CheckFramesFromEnvironment() {
-  const char* on = std::getenv("ZUMBREL_CHECK_FRAMES");
-  return on && *on && std::strcmp(on, "0") != 0;
-}
-
-void CopyArea(const Picture& from, Picture& to, const Rect& r) {
-  for (int y = r.Y; y < r.Bottom(); ++y) std::memcpy(to.Row(y) + 3 * r.X, from.Row(y) + 3 * r.X, 3 * size_t(r.W));
-}
-
 // The smallest rectangle inside `r` holding every pixel where a and b differ.
 Rect Difference(const Picture& a, const Picture& b, const Rect& r) {
   int top = -1, bottom = -1, left = r.Right(), right = r.X;
@@ -91,7 +82,7 @@ Rect Difference(const Picture& a, const Picture& b, const Rect& r) {
 
 }  // namespace
 
-bool Window::CheckFrames = CheckFramesFromEnvironment();
+bool Window::CheckFrames = CheckingFrames();
 
 Window::Window(Backend& backend) : backend_(backend) {
   frame_.SetSize(ClientWidth, ClientHeight);

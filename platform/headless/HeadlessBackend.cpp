@@ -72,10 +72,7 @@ void HeadlessBackend::Show(const Picture& image, std::span<const Rect> changed) 
   if (shown_.Width() != image.Width() || shown_.Height() != image.Height()) shown_.SetSize(image.Width(), image.Height());
   for (const Rect& r : changed) {
     // Only the parts told of reach the screen; anything else stays as it was.
-    for (int y = std::max(0, r.Y); y < std::min(image.Height(), r.Bottom()); ++y) {
-      const int x0 = std::max(0, r.X), x1 = std::min(image.Width(), r.Right());
-      if (x0 < x1) std::copy_n(image.Row(y) + 3 * x0, 3 * (x1 - x0), shown_.Row(y) + 3 * x0);
-    }
+    CopyArea(image, shown_, r);
     shownPixels_ += static_cast<uint64_t>(std::max(0, r.W)) * static_cast<uint64_t>(std::max(0, r.H));
   }
 }

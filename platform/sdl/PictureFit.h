@@ -90,7 +90,7 @@ class PendingRects {
     if (r.Empty()) return;
     // A joined rectangle may now be worth joining with another one.
     for (size_t i = 0; i < rects_.size();) {
-      const Rect u = Union(rects_[i], r);
+      const Rect u = BoundingBox(rects_[i], r);
       if (Area(u) <= Area(rects_[i]) + Area(r)) {
         r = u;
         rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -102,7 +102,7 @@ class PendingRects {
     rects_.push_back(r);
     if (rects_.size() > kMax) {
       Rect all = rects_[0];
-      for (const Rect& q : rects_) all = Union(all, q);
+      for (const Rect& q : rects_) all = BoundingBox(all, q);
       rects_.assign(1, all);
     }
   }
@@ -110,23 +110,10 @@ class PendingRects {
   bool Empty() const { return rects_.empty(); }
   std::span<const Rect> Rects() const { return rects_; }
 
-  static Rect Union(const Rect& a, const Rect& b) {
-    const int x = std::min(a.X, b.X), y = std::min(a.Y, b.Y);
-    return Rect{x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y};
-  }
-
  private:
   static long long Area(const Rect& r) { return static_cast<long long>(r.W) * r.H; }
   std::vector<Rect> rects_;
 };
-
-// r clipped to a width x height picture (empty when it lies outside).
-inline Rect ClipRect(Rect r, int width, int height) {
-  const int x0 = std::max(r.X, 0), y0 = std::max(r.Y, 0);
-  const int x1 = std::min(r.Right(), width), y1 = std::min(r.Bottom(), height);
-  if (x1 <= x0 || y1 <= y0) return Rect{};
-  return Rect{x0, y0, x1 - x0, y1 - y0};
-}
 
 // Where a part of the picture lands in the output when every picture pixel
 // becomes a scale x scale square at the fit's place.

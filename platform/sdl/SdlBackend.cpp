@@ -770,7 +770,7 @@ void SdlBackend::Show(const Picture& image, std::span<const Rect> changed) {
   }
   // BGR rows into the kept XRGB picture; the parts wait for the present.
   auto take = [&](Rect r) {
-    r = ClipRect(r, pictureW_, pictureH_);
+    r = Intersection(r, Rect{0, 0, pictureW_, pictureH_});
     if (r.Empty()) return;
     BgrToXrgb(image, r, reinterpret_cast<uint8_t*>(picture_.data() + static_cast<size_t>(r.Y) * pictureW_ + r.X),
               static_cast<size_t>(pictureW_) * 4);

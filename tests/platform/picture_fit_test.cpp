@@ -136,7 +136,7 @@ TEST(PictureParts, ClippedToThePicture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Str(c.in));
-    EXPECT_EQ(ClipRect(c.in, 640, 480), c.want);
+    EXPECT_EQ(Intersection(c.in, Rect{0, 0, 640, 480}), c.want);
   }
 }
 
