@@ -14,7 +14,7 @@ void TZumbrelGameForm::FormMouseMove(int x, int y) {
   G.DragMoved = true;
   // The mouse takes over: the keyboard's cursor and focus go.
   G.KeyCursor = NoCell;
-  G.FocusIndex = -1;
+  Focus.Clear();
   G.HoverPack = 0;
   G.PlayerLinkHot = false;
   G.HoverCell = CellAt(G.Board, x, y);

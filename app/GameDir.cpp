@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "board/PlayerFiles.h"
 #include "board/SavedGameFile.h"
 #include "platform/Errors.h"
+#include "platform/FolderFiles.h"
 #include "platform/I18n.h"
-#include "platform/UserFolder.h"
 
 #ifndef ZB_INSTALLED_DATA_RELATIVE
 #define ZB_INSTALLED_DATA_RELATIVE "../share/zumbrel/"
@@ -139,21 +140,23 @@ bool Refused(int error) { return error == EACCES || error == EPERM || error == E
 }  // namespace
 
 std::string CopyPlayers(const std::string& from, const std::string& to) {
+  // Under the rules of a players' folder on both sides: only plain files of
+  // `from` are read (a link out of it is not followed), and each is written
+  // whole into `to`.
+  platform::DiskFolder source(from), target(to);
   std::string failed;
   auto copy = [&](const std::string& name) {
-    const std::string source = from + name;
     try {
-      // Only plain files of the folder: a link out of it is not followed.
-      if (!platform::CheckUserFile(from, source)) return;
-      platform::WriteWholeFile(to + name, platform::ReadWholeFile(source));
+      if (const std::optional<std::string> data = platform::ReadChecked(source, name))
+        platform::WriteChecked(target, name, *data);
     } catch (const platform::GameError& e) {
       failed += std::string(e.what()) + "\n";
     }
   };
   std::vector<std::string> names;
   try {
-    if (platform::CheckUserFile(from, from + RegisterFile))
-      names = ParseRegister(platform::ReadWholeFile(from + RegisterFile));
+    if (const std::optional<std::string> text = platform::ReadChecked(source, RegisterFile))
+      names = ParseRegister(*text);
   } catch (const platform::GameError& e) {
     return std::string(e.what()) + "\n";
   }

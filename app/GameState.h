@@ -36,14 +36,13 @@ struct GameState : PlayState {
   bool DragMoved = false;  // the pointer moved since the last button press
   uint8_t ToolMode = 0;    // the armed tool: 0 none, 1 trash, 2 bomb, 3 fire
   int KeyCursor = NoCell;  // the keyboard's cell on the board; NoCell while hidden
-  int FocusIndex = -1;     // the keyboard's item among the screen's FocusItems; -1 none
   double TimeBlinkClock = 0;
   double TimeBonusClock = 0;  // extra time flying to the time bar
   bool ModeSwitched = false;  // the window is shown full screen now
 
   // --- the player and the rest of the profile ---
   std::string PlayerName;
-  int32_t Score = 0;       // the true score (the design keeps it in G.Score)
+  int32_t Score = 0;       // the true score (the original form keeps it in G.Score)
   int32_t ShownScore = 0;  // the score as displayed, counting towards Score
   uint8_t Lives = 0;
   uint16_t UnlockedPacks = 0;
@@ -51,13 +50,13 @@ struct GameState : PlayState {
   bool FullScreen = true;
 
   // --- what one handler hands to the next ---
-  LevelOutcome Outcome = LevelOutcome::Won;  // the design's HideTim.Tag
-  // The design's GameMenuTim.Tag, which stands at 1 until "Resume" is used.
+  LevelOutcome Outcome = LevelOutcome::Won;  // HideTim's Tag in the original form
+  // GameMenuTim's Tag in the original form, which stands at 1 until "Resume" is used.
   PauseChoice Pause = PauseChoice::Leave;
-  // The design's ContinueTim.Tag, which stands at 1 until a button is used.
+  // ContinueTim's Tag in the original form, which stands at 1 until a button is used.
   ContinueChoice Continue = ContinueChoice::NewGame;
   // While the volume knob is dragged: the x inside the knob where it was
-  // grabbed, kept under the pointer (the design keeps 1 + x in Track1.Tag).
+  // grabbed, kept under the pointer (the original form keeps 1 + x in Track1.Tag).
   std::optional<int> KnobGrab;
   // "Time out!" waits for the click that ends the level (the form's Tag 1).
   bool TimeOutWaiting = false;

@@ -1,73 +1,81 @@
-// The keyboard: every screen and every action of the game without a mouse,
-// beside the mouse and the design's own keys, which keep their meaning.
+// The keys and the pad: every screen and every action of the game without a
+// mouse, beside the mouse and the game's original keys (Space, Esc, P), which keep their
+// meaning. They arrive as actions; platform/Actions.h says which key or
+// button stands for which.
 //
-//   FormKeyDown ..... the routing: F11 (and Alt+Enter, sent as F11) on any
-//                     screen; "Time out!" and the pause keys as designed; the
-//                     board's cursor in play; the focus of the menus
-//   board ........... arrows move the cursor (Left/Right keep the row, so a
-//                     held key runs straight across); W E D X Z A reach the
-//                     six neighbours around S (up, upper right, lower right,
-//                     down, lower left, upper left) and, with an object
-//                     selected, swap it that way; Enter or S is a click on
-//                     the cursor's cell (select, swap, drop, use the armed
-//                     tool, end a level); 1-4 arm a tool (again: disarm); H
-//                     is Hint; the pad's shoulders step through the charged
-//                     tools that are aimed (trash, bomb, fire) and none
-//   menus ........... arrows, Tab and Shift+Tab move the focus among the screen's
-//                     controls, Enter uses it, Esc is Back, Close or Cancel;
-//                     Left/Right turn the volume while it has the focus
+//   FormAction ...... the routing: full screen on any screen; the name
+//                     field's Enter and Up/Down; "Time out!" and the pause as
+//                     they always were (MenuBtnKeyDown); the board's cursor in play;
+//                     the focus of the menus elsewhere
+//   board ........... Move steps the cursor (Left/Right keep the row, so a
+//                     held arrow runs straight across); Swap reaches the six
+//                     neighbours and, with an object picked up, swaps it that
+//                     way; Pick and Activate press the cursor's cell (select,
+//                     swap, drop, use the armed tool, end a level); ArmTool
+//                     presses a tool's slot; Hint; StepTool steps through the
+//                     charged tools that are aimed (trash, bomb, fire) and none
+//   menus ........... Move, Next and Previous move the focus among the
+//                     screen's controls, Activate uses it, Back is Back, Close
+//                     or Cancel; Left/Right turn the volume while it has the focus
+//   focus ........... each screen's list, made when the screen changes
+//                     (SyncFocus, FocusablesOf), and its drawing
 //
-// Each key does what the mouse does at the same place, through the same
-// handlers, so a refused swap or a grey pack is refused exactly alike.
-#include <cmath>
-#include <cstdlib>
+// Each action reaches the handlers the mouse reaches, given the cell, the
+// tool's slot or the pack, so a refused swap or a grey pack is refused
+// exactly alike.
+#include <algorithm>
 
 #include "app/Layout.h"
 #include "app/Screens.h"
 #include "app/ZumbrelGameForm.h"
 #include "app/play/ToolBar.h"
-#include "platform/Gamepad.h"
 #include "board/Rules.h"
 
-using platform::MouseButton;
-namespace vk = platform::vk;
+using platform::Action;
+using platform::ActionKind;
+using platform::Direction;
 
 namespace {
 
-constexpr int CellCentreX = 21, CellCentreY = 18;
-
 bool RealCell(const PlayState& g, int cell) { return cell >= 0 && cell < BoardCells && g.Board[cell].Code != 0; }
 
-// The direction of one of the six neighbour keys, or -1.
-int NeighbourKey(int key) {
-  switch (key) {
-    case 'W': return static_cast<int>(Dir::Up);
-    case 'E': return static_cast<int>(Dir::UpperRight);
-    case 'D': return static_cast<int>(Dir::LowerRight);
-    case 'X': return static_cast<int>(Dir::Down);
-    case 'Z': return static_cast<int>(Dir::LowerLeft);
-    case 'A': return static_cast<int>(Dir::UpperLeft);
-    default: return -1;
+Dir BoardDir(platform::HexDirection d) {
+  switch (d) {
+    case platform::HexDirection::Up:
+      return Dir::Up;
+    case platform::HexDirection::Down:
+      return Dir::Down;
+    case platform::HexDirection::UpperLeft:
+      return Dir::UpperLeft;
+    case platform::HexDirection::LowerLeft:
+      return Dir::LowerLeft;
+    case platform::HexDirection::UpperRight:
+      return Dir::UpperRight;
+    case platform::HexDirection::LowerRight:
+      return Dir::LowerRight;
   }
+  return Dir::Up;
 }
 
-// The next real cell from `cell` by an arrow: up and down the column, or to
+// The next real cell from `cell` that way: up and down the column, or to
 // the neighbouring column on the same row (a neighbour in both kinds of
 // column, so a held Left or Right runs straight across). Holes are jumped;
 // at the edge the cursor stays.
-int ArrowStep(const PlayState& g, int cell, int key) {
+int ArrowStep(const PlayState& g, int cell, Direction way) {
   int c = cell / BoardRows, r = cell % BoardRows;
   for (;;) {
-    if (key == vk::Up) --r;
-    if (key == vk::Down) ++r;
-    if (key == vk::Left) --c;
-    if (key == vk::Right) ++c;
+    if (way == Direction::Up) --r;
+    if (way == Direction::Down) ++r;
+    if (way == Direction::Left) --c;
+    if (way == Direction::Right) ++c;
     if (!OnBoard(c, r)) return cell;
     if (RealCell(g, CellIndex(c, r))) return CellIndex(c, r);
   }
 }
 
-bool Arrow(int key) { return key == vk::Up || key == vk::Down || key == vk::Left || key == vk::Right; }
+bool Vertical(const Action& a) {
+  return a.Kind == ActionKind::Move && (a.Way() == Direction::Up || a.Way() == Direction::Down);
+}
 
 }  // namespace
 
@@ -82,8 +90,7 @@ void TZumbrelGameForm::StepTool(int step) {
     if (i != 0 && G.*ToolSlots[Slots[i]].charge < FullCharge) continue;
     if (i == at) break;
     // A press on its slot arms it, or disarms the armed one.
-    const int slot = i != 0 ? Slots[i] : Slots[at];
-    ToolBarClick(ToolSlots[slot].left + 15, 453);
+    ToolSlotPress(i != 0 ? Slots[i] : Slots[at]);
     return;
   }
   if (at == 0) NoMatchSound->Play();  // nothing charged to aim
@@ -93,20 +100,34 @@ void TZumbrelGameForm::ToggleFullScreen() {
   G.FullScreen = !G.FullScreen;
   Fulls2.Visible = G.FullScreen;
   ApplyFullScreen();
-  WriteProgress();
+  WriteSettings();
 }
 
-void TZumbrelGameForm::FormKeyDown(int key) {
-  if (key == vk::F11) {
+void TZumbrelGameForm::FormAction(const Action& a) {
+  if (a.Kind == ActionKind::FullScreen) {
     ToggleFullScreen();
     return;
   }
-  // The design's keys come first where they act: any key ends a level after
-  // "Time out!", Space, Esc and P pause and resume.
+  if (Form.Focused() == &PlayerNameE) {
+    // Enter in the name field adds the player, as the button does. Up and
+    // Down walk the list and put the name into the field, so that Enter
+    // (Add Player with a known name) chooses that player.
+    if (a.Kind == ActionKind::Activate) AddBtnClick();
+    const int n = static_cast<int>(Players.Items.size());
+    if (Vertical(a) && n > 0) {
+      const int step = a.Way() == Direction::Down ? 1 : -1;
+      Players.ItemIndex = Players.ItemIndex < 0 ? 0 : std::clamp(Players.ItemIndex + step, 0, n - 1);
+      PlayerNameE.Text = Players.Items[static_cast<size_t>(Players.ItemIndex)];
+      PlayerNameE.SelectAll();
+    }
+    return;
+  }
+  // The original pause keys come first where they act: anything ends a level after
+  // "Time out!"; the Menu, Pause and Back actions pause and resume.
   const bool timeOut = G.TimeOutWaiting && !GameMenuTim.Enabled();
-  const bool pauseKey = key == vk::Space || key == vk::Escape || key == vk::P;
-  if (timeOut || ((GameTim.Enabled() || GameMenuTim.Enabled()) && pauseKey)) {
-    MenuBtnKeyDown(key);
+  const bool pausing = a.Kind == ActionKind::Menu || a.Kind == ActionKind::Pause || a.Kind == ActionKind::Back;
+  if (timeOut || ((GameTim.Enabled() || GameMenuTim.Enabled()) && pausing)) {
+    MenuBtnKeyDown(a);
     return;
   }
   if (GameTim.Enabled()) {
@@ -117,45 +138,46 @@ void TZumbrelGameForm::FormKeyDown(int key) {
       G.KeyCursor = RealCell(G, G.HoverCell) ? G.HoverCell : CellIndex(7, 4);
       while (!RealCell(G, G.KeyCursor) && G.KeyCursor + 1 < BoardCells) ++G.KeyCursor;
     }
-    auto clickAt = [this](int cell) {
-      const TBoardCell& c = G.Board[cell];
-      FormMouseDown(MouseButton::Left, c.PosX + CellCentreX, c.PosY + CellCentreY);
-      FormMouseUp(MouseButton::Left, c.PosX + CellCentreX, c.PosY + CellCentreY);
-    };
-    if (Arrow(key)) {
-      if (!first) G.KeyCursor = ArrowStep(G, G.KeyCursor, key);
-    } else if (const int d = NeighbourKey(key); d >= 0) {
-      // With a selection the key swaps it that way; without, it moves.
-      const bool swapping = G.SelectedCell >= 0 && G.SelectedCell < BoardCells;
-      const int from = swapping ? G.SelectedCell : G.KeyCursor;
-      const int to = Neighbour(from, static_cast<Dir>(d));
-      if (RealCell(G, to)) {
-        G.KeyCursor = to;
-        if (swapping) clickAt(to);
-      } else if (swapping) {
-        NoMatchSound->Play();
+    switch (a.Kind) {
+      case ActionKind::Move:
+        if (!first) G.KeyCursor = ArrowStep(G, G.KeyCursor, a.Way());
+        break;
+      case ActionKind::Swap: {
+        // With a selection it swaps that way; without, the cursor moves.
+        const bool swapping = G.SelectedCell >= 0 && G.SelectedCell < BoardCells;
+        const int from = swapping ? G.SelectedCell : G.KeyCursor;
+        const int to = Neighbour(from, BoardDir(static_cast<platform::HexDirection>(a.Value)));
+        if (RealCell(G, to)) {
+          G.KeyCursor = to;
+          if (swapping) BoardPick(to);
+        } else if (swapping) {
+          NoMatchSound->Play();
+        }
+        break;
       }
-    } else if (key == vk::Return || key == 'S') {
-      clickAt(G.KeyCursor);
-    } else if (key >= '1' && key <= '4') {
-      const ToolSlot& slot = ToolSlots[key - '0'];
-      ToolBarClick(slot.left + 15, 453);
-    } else if (key == 'H') {
-      HintBtnClick();
-    } else if (key == platform::vk::PadNextTool || key == platform::vk::PadPreviousTool) {
-      StepTool(key == platform::vk::PadNextTool ? +1 : -1);
-    } else {
-      return;
+      case ActionKind::Pick:
+      case ActionKind::Activate:
+        BoardPick(G.KeyCursor);
+        break;
+      case ActionKind::ArmTool:
+        ToolSlotPress(a.Value);
+        break;
+      case ActionKind::Hint:
+        HintBtnClick();
+        break;
+      case ActionKind::StepTool:
+        StepTool(a.Value);
+        break;
+      default:
+        return;
     }
-    // Light what a click there would hit, as under the pointer.
+    // Light what a press there would hit, as under the pointer.
     if (G.KeyCursor != NoCell) G.HoverCell = G.KeyCursor;
     return;
   }
-  if (GameMenuTim.Enabled() && !(Arrow(key) || key == vk::Tab || key == vk::BackTab || key == vk::Return)) return;
 
-  // --- the menus' focus ---
-  std::vector<FocusItem> items = FocusItems();
-  if (key == vk::Escape) {
+  // --- the menus ---
+  if (a.Kind == ActionKind::Back) {
     // Back, Close or Cancel, where the screen has one.
     for (platform::Button* b : {&BckBtn, &ClsBtn, &CancelBtn})
       if (b->Showing() && b->Enabled && b->OnClick) {
@@ -165,81 +187,73 @@ void TZumbrelGameForm::FormKeyDown(int key) {
       }
     return;
   }
-  if (items.empty()) return;
-  int& focus = G.FocusIndex;
-  if (focus >= static_cast<int>(items.size())) focus = -1;
-  const bool moving = Arrow(key) || key == vk::Tab || key == vk::BackTab;
-  if (!moving && key != vk::Return) return;
-  if (focus < 0) {
+  const bool moving = a.Kind == ActionKind::Move || a.Kind == ActionKind::Next || a.Kind == ActionKind::Previous;
+  if (!moving && a.Kind != ActionKind::Activate) return;
+  SyncFocus();
+  if (FocusShut()) return;
+  platform::Focusable* focused = Focus.Current();
+  if (!focused) {
     // The first key shows the focus on the first item.
-    focus = 0;
+    Focus.ShowFirst();
     return;
   }
-  FocusItem& item = items[static_cast<size_t>(focus)];
-  if (key == vk::Return) {
-    if (item.Btn) {
-      ClickSound->Play();
-      if (item.Btn->OnClick) item.Btn->OnClick();
-    } else if (item.Activate) {
-      item.Activate();
-    }
-    return;
+  switch (a.Kind) {
+    case ActionKind::Activate:
+      if (dynamic_cast<platform::Button*>(focused)) ClickSound->Play();
+      focused->Activate();
+      return;
+    case ActionKind::Next:
+    case ActionKind::Previous:
+      Focus.Step(a.Kind == ActionKind::Next ? +1 : -1);
+      return;
+    default:
+      break;
   }
-  if (item.Adjust && (key == vk::Left || key == vk::Right)) {
-    item.Adjust(key == vk::Left ? -1 : +1);
-    return;
-  }
-  if (key == vk::Tab || key == vk::BackTab) {
-    const int n = static_cast<int>(items.size());
-    focus = (focus + (key == vk::Tab ? 1 : n - 1)) % n;
-    return;
-  }
-  // The nearest item that way, a step across the way counting half.
-  const int cx = item.X + item.W / 2, cy = item.Y + item.H / 2;
-  int best = -1;
-  long bestCost = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (static_cast<int>(i) == focus) continue;
-    const int dx = items[i].X + items[i].W / 2 - cx, dy = items[i].Y + items[i].H / 2 - cy;
-    const int along = key == vk::Up ? -dy : key == vk::Down ? dy : key == vk::Left ? -dx : dx;
-    const int across = key == vk::Up || key == vk::Down ? std::abs(dx) : std::abs(dy);
-    if (along <= 0) continue;
-    const long cost = 2L * along + across;
-    if (best < 0 || cost < bestCost) best = static_cast<int>(i), bestCost = cost;
-  }
-  if (best >= 0) focus = best;
+  const bool sideways = a.Way() == Direction::Left || a.Way() == Direction::Right;
+  if (sideways && focused->Step(a.Way() == Direction::Left ? -1 : +1)) return;
+  Focus.Move(a.Way());
 }
 
-std::vector<TZumbrelGameForm::FocusItem> TZumbrelGameForm::FocusItems() {
-  std::vector<FocusItem> items;
-  const ScreenRow* row = CurrentScreen();
-  if (!row) return items;
-  const bool open = G.DialogPos == 5000 && G.DialogMove == 0;
-  // A dialog's controls while it stands open; the menu's own otherwise.
-  const bool dialog = row->WhenOpen != 0;
-  if (dialog && !open) return items;
+// --- the focus ----------------------------------------------------------------
+
+void TZumbrelGameForm::CreateFocusItems() {
+  auto areaOf = [](const platform::Control& c) {
+    return [&c] { return platform::Rect{c.ScreenLeft(), c.ScreenTop(), c.Width, c.Height}; };
+  };
+  VolumeFocus.Area = areaOf(Tr1);
+  VolumeFocus.Shown = [this] { return Tr1.Showing(); };
+  VolumeFocus.OnStep = [this](int step) { StepVolume(step); };
+  FullScreenFocus.Area = areaOf(FullCh);
+  FullScreenFocus.Shown = [this] { return FullCh.Showing(); };
+  FullScreenFocus.OnActivate = [this] {
+    ClickSound->Play();
+    ToggleFullScreen();
+  };
+  // The player link under the greeting.
+  PlayerLinkFocus.Area = [] { return platform::Rect{22, 348, 200, 44}; };
+  PlayerLinkFocus.OnActivate = [this] { OpenPlayersDialog(); };
+  CreatePackFocusItems();
+}
+
+std::vector<platform::Focusable*> TZumbrelGameForm::FocusablesOf(const ScreenRow* screen) {
+  std::vector<platform::Focusable*> items;
+  if (!screen) return items;
   auto buttons = [&](unsigned groups) {
     for (platform::Control* c : ControlsOf(groups))
-      if (auto* b = dynamic_cast<platform::Button*>(c); b && b->Showing() && b->Enabled)
-        items.push_back(FocusItem{b->ScreenLeft(), b->ScreenTop(), b->Width, b->Height, b, nullptr, nullptr});
+      if (auto* b = dynamic_cast<platform::Button*>(c)) items.push_back(b);
   };
-  switch (row->Id) {
+  switch (screen->Id) {
     case Screen::MainMenu:
       buttons(MainButtons);
-      // The player link under the greeting.
-      items.push_back(FocusItem{22, 348, 200, 44, nullptr, [this] { OpenPlayersDialog(); }, nullptr});
+      items.push_back(&PlayerLinkFocus);
       break;
     case Screen::Options:
-      items.push_back(
-          FocusItem{Tr1.Left, Tr1.Top, Tr1.Width, Tr1.Height, nullptr, nullptr, [this](int step) { StepVolume(step); }});
-      items.push_back(FocusItem{FullCh.Left, FullCh.Top, FullCh.Width, FullCh.Height, nullptr, [this] {
-                                  ClickSound->Play();
-                                  ToggleFullScreen();
-                                }, nullptr});
+      items.push_back(&VolumeFocus);
+      items.push_back(&FullScreenFocus);
       buttons(OptionsControls);
       break;
     case Screen::Packs:
-      AddPackFocusItems(items);
+      for (platform::FocusItem& pack : PackFocus) items.push_back(&pack);
       buttons(BackButton);
       break;
     case Screen::Help:
@@ -257,7 +271,26 @@ std::vector<TZumbrelGameForm::FocusItem> TZumbrelGameForm::FocusItems() {
   return items;
 }
 
+bool TZumbrelGameForm::FocusShut() const {
+  // A dialog's controls take the focus once it stands open.
+  const bool open = G.DialogPos == 5000 && G.DialogMove == 0;
+  return focusScreen_ && focusScreen_->WhenOpen != 0 && !open;
+}
+
+void TZumbrelGameForm::SyncFocus() {
+  // A new screen, entered or handed over to inside a level: its own list,
+  // and no focus shown until a key asks.
+  const ScreenRow* screen = CurrentScreen();
+  if (!focusMade_ || screen != focusScreen_) {
+    focusScreen_ = screen;
+    focusMade_ = true;
+    Focus.Set(FocusablesOf(screen));
+  }
+  Focus.Validate();
+}
+
 void TZumbrelGameForm::DrawKeyCursor(platform::Picture& frame) {
+
   if (frame.Empty() || G.KeyCursor < 0 || G.KeyCursor >= BoardCells) return;
   const TBoardCell& c = G.Board[G.KeyCursor];
   if (c.Code == 0) return;
@@ -283,15 +316,16 @@ void TZumbrelGameForm::DrawFocus(platform::Picture& frame) {
     focusedButton_->Focused = false;
     focusedButton_ = nullptr;
   }
-  if (G.FocusIndex < 0 || frame.Empty()) return;
-  const std::vector<FocusItem> items = FocusItems();
-  if (G.FocusIndex >= static_cast<int>(items.size())) return;
-  const FocusItem& item = items[static_cast<size_t>(G.FocusIndex)];
-  if (item.Btn) {
-    item.Btn->Focused = true;
-    focusedButton_ = item.Btn;
+  if (frame.Empty()) return;
+  SyncFocus();
+  platform::Focusable* focused = Focus.Current();
+  if (!focused || FocusShut()) return;
+  if (auto* button = dynamic_cast<platform::Button*>(focused)) {
+    button->Focused = true;
+    focusedButton_ = button;
     return;
   }
+  const platform::Rect item = focused->FocusArea();
   const platform::Color focus = platform::Rgb(187, 187, 0), dark = platform::Rgb(60, 40, 0);
   const int l = item.X - 3, t = item.Y - 3, r = item.X + item.W + 2, b = item.Y + item.H + 2;
   for (int i = 0; i < 3; ++i) {

@@ -9,8 +9,8 @@
 //   OpenContinueDialog, StartLevelOfPack, ContinueSavedGame
 //
 // What happens inside a level (start, play, shuffle, pause, end) hands over
-// from one timer to the next in the handler that ends a step, as the game's
-// design has it; those hand-overs keep the controls as they stand.
+// from one timer to the next in the handler that ends a step, as the game
+// has always done; those hand-overs keep the controls as they stand.
 #include "app/Screens.h"
 #include "platform/I18n.h"
 
@@ -64,7 +64,6 @@ void TZumbrelGameForm::SwitchScreen(Screen screen) {
   G.DialogMove = 0;
   G.TransitionPos = 0;
   G.ShufflePos = 0;
-  G.FocusIndex = -1;
   G.KeyCursor = NoCell;
   if (!row.InLevel) {
     // Nothing of a level goes on behind a menu.
@@ -76,6 +75,9 @@ void TZumbrelGameForm::SwitchScreen(Screen screen) {
   for (platform::Control* c : ControlsOf(AllControlGroups)) c->Visible = false;
   for (platform::Control* c : ControlsOf(row.Shown)) c->Visible = true;
   (this->*row.Timer).SetEnabled(true);
+  // The screen's own focus list, no focus shown.
+  focusMade_ = false;
+  SyncFocus();
   if (row.InLevel) {
     MainMenuMusic->Pause();
     InGameMusic->Resume();

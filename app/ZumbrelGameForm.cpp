@@ -115,8 +115,6 @@ void TZumbrelGameForm::CreateControls() {
   for (Button* b : {&ContBtn, &NewBtn, &CancelBtn}) b->OnClick = [this, b] { CancelBtnClick(*b); };
   for (Button* b : {&MenuBtn, &HintBtn})
     b->OnMouseDown = [this](MouseButton button, int x, int y) { ResumeBtnMouseDown(button, x, y); };
-  for (Button* b : {&MenuBtn, &HintBtn, &ResumeBtn, &SEBtn, &EBtn, &ContBtn, &NewBtn, &CancelBtn})
-    b->OnKeyDown = [this](int key) { MenuBtnKeyDown(key); };
 
   Players.BackColor = DialogYellow;
   Players.Cursor = HandCursor;
@@ -125,20 +123,6 @@ void TZumbrelGameForm::CreateControls() {
   Form.AddControl(Players);
   PlayerNameE.BackColor = DialogYellow;
   PlayerNameE.UpperCase = true;
-  // Enter in the name field adds the player, as the button does.
-  PlayerNameE.OnKeyDown = [this](int key) {
-    if (key == platform::vk::Return) AddBtnClick();
-    if (key == platform::vk::F11) ToggleFullScreen();
-    // Up and Down walk the list and put the name into the field, so that
-    // Enter (Add Player with a known name) chooses that player.
-    const int n = static_cast<int>(Players.Items.size());
-    if ((key == platform::vk::Up || key == platform::vk::Down) && n > 0) {
-      const int step = key == platform::vk::Down ? 1 : -1;
-      Players.ItemIndex = Players.ItemIndex < 0 ? 0 : std::clamp(Players.ItemIndex + step, 0, n - 1);
-      PlayerNameE.Text = Players.Items[static_cast<size_t>(Players.ItemIndex)];
-      PlayerNameE.SelectAll();
-    }
-  };
   Form.AddControl(PlayerNameE);
 
   Tr1.BackColor = DialogYellow;
@@ -166,10 +150,11 @@ void TZumbrelGameForm::CreateControls() {
   Form.OnMouseDown = [this](MouseButton b, int x, int y) { FormMouseDown(b, x, y); };
   Form.OnMouseMove = [this](MouseButton, int x, int y) { FormMouseMove(x, y); };
   Form.OnMouseUp = [this](MouseButton b, int x, int y) { FormMouseUp(b, x, y); };
-  Form.OnKeyDown = [this](int key) { FormKeyDown(key); };
+  Form.OnAction = [this](const platform::Action& action) { FormAction(action); };
   Form.OnDeactivate = [this] { ApplicationEventsDeactivate(); };
   Form.OnClose = [this] { FormClose(); };
-  Form.OnDisplayLost = [this] { FormDisplayLost(); };
+  Form.OnDisplayLost = [this](bool endsOnReturn) { FormDisplayLost(endsOnReturn); };
+  CreateFocusItems();
 }
 
 void TZumbrelGameForm::CreateTimers() {
@@ -187,7 +172,10 @@ void TZumbrelGameForm::CreateTimers() {
       {&HelpTim, &TZumbrelGameForm::HelpTimTimer},         {&ContinueTim, &TZumbrelGameForm::ContinueTimTimer},
   };
   for (const Entry& e : entries) {
-    e.timer->OnTimer = [this, h = e.handler] { (this->*h)(); };
+    e.timer->OnTimer = [this, h = e.handler] {
+      (this->*h)();
+      PollWrites();
+    };
     Loop.AddTimer(*e.timer);
   }
 }
@@ -215,10 +203,12 @@ void TZumbrelGameForm::FormCreate() {
   // A file-size limit makes a write fail like a full disk, never kills the
   // game in the middle of one.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A backend whose clock moves only when told must give the same run every
+  // time: its report points wait for the writer.
+  WaitForWrites = Backend.Repeatable();
   // One game per players' folder: a second one would write back progress
   // the first has since changed. It leaves every file alone.
-  Files.Folder = UserDir;
-  if (PlayersLock.Acquire(UserDir) == platform::FolderLock::Result::HeldElsewhere)
+  if (!Files.IsOpen() && Files.Open(UserDir) == platform::PlayersFolder::Lock::HeldElsewhere)
     throw platform::GameError(platform::Fill(
         platform::Tr("Zumbrel is already running for the players in \"%s\". Only one game at a time can keep "
                      "their progress: please go on in that game, or close it first."),
@@ -309,7 +299,13 @@ void TZumbrelGameForm::FormCreate() {
   MainMenuMusic->Play();
 }
 
+// Every end of the game comes through here, once: the window closed, the
+// Exit button, an end signal, a lost display. What is in play is kept, then
+// the message loop stops after the handler that asked, and FormDestroy
+// writes what is left and waits for every write.
 void TZumbrelGameForm::FormClose() {
+  if (closing_) return;
+  closing_ = true;
   platform::Guarded(Backend, [this] { KeepGameAtClose(); });
   InGameMusic->Pause();
   MainMenuMusic->Pause();
@@ -325,12 +321,12 @@ void TZumbrelGameForm::FormDestroy() {
   // The rest of the end runs whatever happens to the profile; a profile the
   // folder refuses is reported at the very end, once the display is back in
   // its desktop mode, and only if this run has not reported that file yet.
-  // A write that failed earlier gets its last chance here, and is said
-  // again if it fails once more: its data are lost with the game.
-  platform::Guarded(Backend, [this] {
-    SaveProfile();
-    Files.RetryPending(true);
-  });
+  platform::Guarded(Backend, [this] { SaveProfile(); });
+  // Nothing is lost: every write handed over (settings still waiting for
+  // their quiet time too) is done before the game ends, and one that
+  // failed earlier gets its last chance, said again if it fails once more:
+  // its data are lost with the game.
+  Files.FlushAtEnd();
   for (int n = 1; n <= 5; ++n) {
     if (HelpAnim[n].State == TBOAState::Reading) HelpAnim[n].Close();
     HelpAnim[n].Source = nullptr;
@@ -340,13 +336,13 @@ void TZumbrelGameForm::FormDestroy() {
   G.FullScreen = false;
   ApplyFullScreen();
   ReportFailedWrites();
-  PlayersLock.Release();
+  Files.Close();  // and the folder is free for the next game
 }
 
-void TZumbrelGameForm::FormDisplayLost() {
-  if (destroyed_) return;
-  platform::Guarded(Backend, [this] { KeepGameAtClose(); });
-  // The end without the window: the same writes as FormDestroy; the backend
-  // draws nothing any more and sends the errors to the terminal.
-  FormDestroy();
+void TZumbrelGameForm::FormDisplayLost(bool endsOnReturn) {
+  // The end without the window: the backend draws nothing any more and
+  // sends the errors to the terminal.
+  displayLost_ = true;
+  FormClose();
+  if (endsOnReturn) FormDestroy();
 }

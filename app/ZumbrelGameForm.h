@@ -30,7 +30,7 @@
 #include "platform/MessageLoop.h"
 #include "platform/Sound.h"
 #include "platform/Timer.h"
-#include "platform/UserFolder.h"
+#include "platform/PlayersFolder.h"
 #include "platform/DrawList.h"
 #include "platform/Window.h"
 
@@ -51,9 +51,10 @@ class TZumbrelGameForm {
   void FormClose();
   void FormDestroy();
   // The display went away under the game (the X server ended at logout):
-  // the level in play and the profile are written as at a close, nothing is
-  // drawn any more, and the process is about to end.
-  void FormDisplayLost();
+  // the game ends as at a close, without drawing (see InputSink::DisplayLost).
+  void FormDisplayLost(bool endsOnReturn);
+  // The game ended because its display went away (its exit status is 1).
+  bool DisplayWasLost() const { return displayLost_; }
   // Closing the window keeps what the player has earned: a running level is
   // saved as "Save && Exit" saves it, and a level waiting for the click after
   // "Good Job!" or "Time out!" is ended as that click ends it (so closing
@@ -145,19 +146,12 @@ class TZumbrelGameForm {
   // The controls of the given groups (ControlGroup bits).
   std::vector<platform::Control*> ControlsOf(unsigned groups);
 
-  // --- keyboard and pad (app/KeyboardInput.cpp) ---
-  // Every key that reaches the form: full screen on any screen, the
-  // design's keys (MenuBtnKeyDown) where they act, the board's cursor in
-  // play, and the focus of the menus' controls elsewhere.
-  void FormKeyDown(int key);
-  struct FocusItem {
-    int X, Y, W, H;                         // where the focus ring goes round
-    platform::Button* Btn = nullptr;        // a push button: Enter clicks it
-    std::function<void()> Activate;         // otherwise what Enter does
-    std::function<void(int step)> Adjust;   // Left/Right change it (the volume)
-  };
-  // What the keyboard can reach on the current screen, in Tab order.
-  std::vector<FocusItem> FocusItems();
+  // --- keys and pad (app/KeyboardInput.cpp) ---
+  // Every action that reaches the form (platform/Actions.h): full screen on
+  // any screen, the name field's Enter and Up/Down, the original pause keys
+  // (MenuBtnKeyDown) where they act, the board's cursor in play, and the
+  // focus of the menus' controls elsewhere.
+  void FormAction(const platform::Action& action);
   void ToggleFullScreen();
   // The pad's shoulder buttons: the next (+1) or previous (-1) charged tool
   // that is aimed at a cell is armed, past the last none.
@@ -166,8 +160,20 @@ class TZumbrelGameForm {
   // items that are not push buttons (a button paints its own).
   void DrawKeyCursor(platform::Picture& frame);
   void DrawFocus(platform::Picture& frame);
-  // The pack screen's icons as focus items (app/flow/Packs.cpp).
-  void AddPackFocusItems(std::vector<FocusItem>& items);
+  // The focus among the current screen's controls. Its list is made when
+  // the screen changes (SwitchScreen, or a hand-over inside a level such as
+  // the pause); SyncFocus looks for that change, and a focused control that
+  // hid hands the focus on.
+  platform::FocusList Focus;
+  void SyncFocus();
+  // What the keys and the pad reach on a screen, in Tab order.
+  std::vector<platform::Focusable*> FocusablesOf(const ScreenRow* screen);
+  // The spots that are no push buttons: the volume knob, the full-screen
+  // check, the player link, and the pack screen's icons (app/flow/Packs.cpp).
+  platform::FocusItem VolumeFocus, FullScreenFocus, PlayerLinkFocus;
+  std::vector<platform::FocusItem> PackFocus;
+  void CreateFocusItems();
+  void CreatePackFocusItems();
 
   // --- handlers ---
   void MainMenuTimTimer();
@@ -197,22 +203,36 @@ class TZumbrelGameForm {
   void FormMouseDown(platform::MouseButton b, int x, int y);
   void FormMouseMove(int x, int y);
   void FormMouseUp(platform::MouseButton b, int x, int y);
-  void MenuBtnKeyDown(int key);
+  void MenuBtnKeyDown(const platform::Action& action);
   void ApplicationEventsDeactivate();
   void MainMenuMusicDeactivate(platform::SoundPlayer& player);
 
   // --- the files the game writes (app/menus/Players.cpp) ---
-  // The register, the profiles and the saved games go through Files: a write
-  // the folder refuses throws nothing, the game keeps everything in memory (a
-  // profile that was not written is read back from there in this run, and
-  // written again at every later write point), and the handler shows the
-  // failures once its change is complete. A player file that exists but
-  // cannot be read is never written over.
-  platform::FileWriter Files;
-  // One game per players' folder, held from the start to the end of the game.
-  platform::FolderLock PlayersLock;
+  // The register, the profiles and the saved games go through Files, which
+  // owns the players' folder from FormCreate to FormDestroy (one game per
+  // folder) and writes on a thread of its own: the game hands it what to
+  // write and goes on. A write the folder refuses throws nothing, the game
+  // keeps everything in memory (a profile that was not written is read back
+  // from there in this run, and written again at every later write point),
+  // and the failures are shown once the change is complete. A player file
+  // that exists but cannot be read is never written over. FormCreate opens
+  // the folder on disk unless Files was opened before (on a MemoryFolder).
+  platform::PlayersFolder Files;
+  // Every report point first waits for the writer to finish what it was
+  // handed, so the failures of a change show at its end, as one box. Set by
+  // FormCreate on the headless backend, whose runs must come out the same
+  // every time; on the real one the failures show at the first timer tick
+  // after the writer has caught up, and a frame never waits for the disk.
+  bool WaitForWrites = false;
   // Shows the failures of Files not shown yet, all in one error box.
   void ReportFailedWrites();
+  // After every timer tick: settings whose quiet time is up are handed over,
+  // failures that came back are shown.
+  void PollWrites();
+  // The current player's settings changed (the volume by a key, full screen
+  // by F11): the profile is written once they have stood still for
+  // PlayersFolder::QuietMs, or with the next progress, whichever comes first.
+  void WriteSettings();
 
   // --- players and profile (app/menus/Players.cpp) ---
   void LoadProfile();
@@ -223,9 +243,9 @@ class TZumbrelGameForm {
   // read. ApplyProfile puts it (or the new-profile values) into the game.
   std::optional<ProfileData> ReadProfile(const std::string& name);
   void ApplyProfile(const std::optional<ProfileData>& profile);
-  // Writes the profile now, as it stands (the shown score goes on counting),
-  // and shows a failure: the profile is written whenever the player would
-  // mind losing a change (the end of a level, a changed option).
+  // Hands the profile over now, as it stands (the shown score goes on
+  // counting), and shows a failure: the profile is written whenever the
+  // player would mind losing a change (the end of a level, a changed option).
   void WriteProgress();
   // A name whose files fit the players' folder's file system.
   bool NameFitsFolder(const std::string& name) const;
@@ -278,9 +298,15 @@ class TZumbrelGameForm {
   // The play screen's share of the form's mouse handlers.
   void BoardMouseDown(platform::MouseButton b, int x, int y);
   void BoardMouseUp(int x, int y);
+  // A left press on `cell` (NoCell: off the board), by the mouse or the
+  // keyboard's cursor: the click that ends a level, the armed tool, picking
+  // up, putting down (the click swap).
+  void BoardPick(int cell);
   // The cursor for the pointer at (x, y) on any screen.
   int CursorAt(int x, int y) const;
   void ToolBarClick(int x, int y);
+  // A press on the tool bar's slot 1..4 (0: none), by the mouse or a key.
+  void ToolSlotPress(int slot);
   void UseTool(int cell);
   void DrawToolBar();
   bool TickBusy = false;  // set by every animation step of the current game tick
@@ -307,13 +333,16 @@ class TZumbrelGameForm {
 
   // --- saved games and the continue dialog (app/flow/SavedGame.cpp) ---
   std::string SavedGameFileName() const;  // UserDir + player + pack, e.g. ANNA016.dat
-  bool SaveGame();  // false when the file could not be written (left in Files)
+  bool SaveGame();  // waits for the write: false when it failed (the failure is left in Files)
   void LoadSavedGame();
   void CancelBtnClick(platform::Button& sender);
 
   // --- the pack screen and the end of a level (app/flow/Packs.cpp, app/flow/LevelEnd.cpp) ---
   void PacksMouseMove(int x, int y);
   bool PacksMouseUp(platform::MouseButton b, int x, int y);
+  // The pack chosen by a release on its icon or by the focus: a grey one is
+  // refused. False when nothing was chosen.
+  bool ChoosePack(uint16_t pack);
   void UnlockPacks();
   // The click after "Good Job!" or "Time out!": decides the level's outcome
   // and starts the level end. False when the level is not waiting for it.
@@ -335,8 +364,11 @@ class TZumbrelGameForm {
   void CreateTimers();
   void CreateSounds();
   void WriteProfile();
+  std::string ProfileFileName() const { return G.PlayerName + "Profile.dat"; }
 
   bool destroyed_ = false;
+  bool closing_ = false;      // FormClose has run
+  bool displayLost_ = false;  // the end came from a lost display
   uint32_t seed_ = 0;
   // The frame of the current tick: it records what the tick draws into
   // frameList_, which the window then draws where it changed.
@@ -350,6 +382,12 @@ class TZumbrelGameForm {
   platform::Picture timeBarMask_;
   std::pair<int, uint64_t> timeBarMaskMade_{-1, 0};  // the length and source it was made for
   platform::Button* focusedButton_ = nullptr;  // shows the keyboard's focus
+  // The screen the focus list was made for; false: none made since the last
+  // SwitchScreen.
+  const ScreenRow* focusScreen_ = nullptr;
+  bool focusMade_ = false;
+  // The screen is a dialog that does not stand open: no focus.
+  bool FocusShut() const;
   // The greeting as last cut to fit, and the name it was cut from.
   std::string greeting_, greetingName_;
 };

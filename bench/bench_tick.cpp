@@ -9,6 +9,8 @@
 // presented, as in full play. A tick is due every 10 ms; it should take well
 // under 1.
 //
+// BM_FrameWithAWrite/async:<0|1>: see there.
+//
 // BM_StartUp/<who>: the game's own start-up over the generated data, from
 // the form's construction to its first frame presented: every sound, cursor,
 // animation and picture loaded, the register and profile
@@ -26,6 +28,7 @@
 
 #include "app/ZumbrelGameForm.h"
 #include "board/PlayerFiles.h"
+#include "platform/MemoryFolder.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
@@ -66,20 +69,21 @@ class GameFolder {
 };
 
 // A game on the headless backend with pack 1's first level loaded, in a
-// folder of its own; no form (the benchmark skipped) without the folder.
-// The members go in reverse order: the game's end writes its profile into
-// the folder before the folder goes.
+// folder of its own (its players in `players` when given); no form (the
+// benchmark skipped) without the folder. The members go in reverse order:
+// the game's end writes its profile into the folder before the folder goes.
 struct FirstLevel {
   GameFolder folder;
   platform::HeadlessBackend backend;
   std::unique_ptr<TZumbrelGameForm> form;
 
-  explicit FirstLevel(benchmark::State& state) {
+  explicit FirstLevel(benchmark::State& state, std::shared_ptr<platform::FolderFiles> players = nullptr) {
     if (!folder.Ok()) {
       state.SkipWithError("no temporary folder");
       return;
     }
     form = std::make_unique<TZumbrelGameForm>(backend, folder.Dir(), 1);
+    if (players) form->Files.Open(std::move(players));
     form->FormCreate();
     form->G.CurrentPack = 1;
     form->LoadLevel(0);
@@ -144,6 +148,36 @@ void BM_PausedTick(benchmark::State& state) {
 BENCHMARK(BM_PausedTick)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_GameTick_FullBoard)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// BM_FrameWithAWrite/async:<0|1>: a frame of play in which the profile is
+// written (the end of a level, a changed option), on a disk that takes
+// 200 ms for every write (a slow network folder), as the player sees it:
+// real time from the hand-over to the end of the tick. async:0 waits for the
+// write before the frame goes on, as every write did before the writer had
+// a thread of its own (the headless backend's report points still wait, so
+// that its runs stay reproducible); async:1 hands it over and goes on, as
+// the real window does. A write is on its way during every async frame.
+void BM_FrameWithAWrite(benchmark::State& state) {
+  auto slow = std::make_shared<platform::MemoryFolder>();
+  slow->Put("Players.dat", "BENCH\r\n");
+  slow->WriteDelayMs = 200;
+  FirstLevel level(state, slow);
+  if (!level.form) return;
+  TZumbrelGameForm* form = level.form.get();
+  form->WaitForWrites = state.range(0) == 0;
+  form->StartGameTim.SetEnabled(false);
+  form->GameTim.SetEnabled(true);
+  for (auto _ : state) {
+    form->G.TimeLeft = 200;
+    form->WriteProgress();
+    form->GameTimTimer();
+  }
+  form->Files.Settle();
+  if (!level.backend.Errors().empty()) state.SkipWithError(level.backend.Errors()[0].c_str());
+  if (slow->Written().empty()) state.SkipWithError("nothing was written");
+}
+BENCHMARK(BM_FrameWithAWrite)->ArgName("async")->Arg(0)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithAWrite)->ArgName("async")->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_StartUp(benchmark::State& state, bool returningPlayer) {
   GameFolder folder;

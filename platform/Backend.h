@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/Actions.h"
 #include "platform/ImageFiles.h"
 #include "platform/Picture.h"
 #include "platform/Sound.h"
@@ -32,14 +34,32 @@ class InputSink {
   virtual void MouseDown(MouseButton button, int x, int y) = 0;
   virtual void MouseMove(int x, int y) = 0;
   virtual void MouseUp(MouseButton button, int x, int y) = 0;
+  // A key pressed and let go (virtual key codes). A backend reports the
+  // system's own repeats of a held key only for the editing keys (Back,
+  // Delete); the arrows repeat by the game's rule (HeldRepeat), which the
+  // sink runs, so a release must be reported.
   virtual void KeyDown(int key) = 0;
+  virtual void KeyUp(int key) = 0;
+  // The gamepad: buttons pressed and let go, and the left stick's position
+  // (each axis -1 .. 1) whenever it changes.
+  virtual void PadButtonDown(PadButton button) = 0;
+  virtual void PadButtonUp(PadButton button) = 0;
+  virtual void PadStick(double x, double y) = 0;
+  // The repeats of what is held: milliseconds until the next is due (none
+  // while nothing repeats), and the delivery of those due at `now`; the
+  // message loop waits for them as for its timers.
+  virtual std::optional<uint32_t> MsToNextRepeat(uint32_t /*now*/) const { return std::nullopt; }
+  virtual void DeliverRepeats(uint32_t /*now*/) {}
   virtual void TextInput(const std::string& utf8) = 0;
   virtual void FocusLost() = 0;
   virtual void CloseRequested() = 0;
-  // The connection to the display broke (the X server ended): the last
-  // chance to keep what must not be lost, without drawing; the process
-  // ends when this returns.
-  virtual void DisplayLost() {}
+  // The display went away (the X server ended, or another program destroyed
+  // the window): nothing is drawn any more and the game ends as on
+  // CloseRequested, through the same path. Delivered between handlers like
+  // any input, except when `endsOnReturn`: the backend could not get back to
+  // the message loop and the process ends when this returns, so the whole
+  // end must be done inside the call.
+  virtual void DisplayLost(bool endsOnReturn) = 0;
 };
 
 class Backend {
@@ -48,6 +68,10 @@ class Backend {
 
   // Milliseconds since some start; wraps as an unsigned 32-bit number.
   virtual uint32_t TickCount() = 0;
+  // Whether every run of the same input must come out the same (a clock
+  // that moves only when told): the game then waits for its own threads'
+  // results where it would otherwise take them as they come.
+  virtual bool Repeatable() const { return false; }
   virtual void Sleep(uint32_t ms) = 0;
 
   // Creates the window: client area of width x height, fixed size, centred.

@@ -222,8 +222,10 @@ void Control::HandleMouseMove(Window&, int x, int y) {
 void Control::HandleMouseUp(Window&, MouseButton b, int x, int y) {
   if (OnMouseUp) OnMouseUp(b, x, y);
 }
-void Control::HandleKeyDown(Window&, int key) {
-  if (OnKeyDown) OnKeyDown(key);
+bool Control::HandleKeyDown(Window&, int key) {
+  if (!OnKeyDown) return false;
+  OnKeyDown(key);
+  return true;
 }
 void Control::HandleTextInput(Window&, const std::string&) {}
 
@@ -519,7 +521,7 @@ void ListBox::HandleMouseUp(Window& w, MouseButton b, int x, int y) {
   Control::HandleMouseUp(w, b, x, y);
 }
 
-void ListBox::HandleKeyDown(Window& w, int key) {
+bool ListBox::HandleKeyDown(Window& w, int key) {
   const int n = static_cast<int>(Items.size());
   if (n > 0 && (key == vk::Up || key == vk::Down || key == vk::Home || key == vk::End)) {
     const int cur = ItemIndex >= 0 && ItemIndex < n ? ItemIndex : -1;
@@ -529,9 +531,9 @@ void ListBox::HandleKeyDown(Window& w, int key) {
     if (key == vk::Home) next = 0;
     if (key == vk::End) next = n - 1;
     Select(next);
-    return;
+    return true;
   }
-  Control::HandleKeyDown(w, key);
+  return Control::HandleKeyDown(w, key);
 }
 
 // --- Edit --------------------------------------------------------------------
@@ -626,7 +628,7 @@ void Edit::HandleMouseUp(Window& w, MouseButton b, int x, int y) {
   Control::HandleMouseUp(w, b, x, y);
 }
 
-void Edit::HandleKeyDown(Window& w, int key) {
+bool Edit::HandleKeyDown(Window& w, int key) {
   Clamp();
   const bool selection = anchor_ != caret_;
   switch (key) {
@@ -652,10 +654,10 @@ void Edit::HandleKeyDown(Window& w, int key) {
       break;
     default:
       // Return, Escape and the rest are the owner's.
-      Control::HandleKeyDown(w, key);
-      return;
+      return Control::HandleKeyDown(w, key);
   }
   ScrollToCaret();
+  return true;
 }
 
 void Edit::HandleTextInput(Window&, const std::string& utf8) {

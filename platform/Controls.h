@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Focus.h"
 #include "platform/Picture.h"
 #include "platform/Text.h"
 
@@ -61,7 +62,10 @@ class Control {
   virtual void HandleMouseDown(Window& w, MouseButton b, int x, int y);
   virtual void HandleMouseMove(Window& w, int x, int y);
   virtual void HandleMouseUp(Window& w, MouseButton b, int x, int y);
-  virtual void HandleKeyDown(Window& w, int key);
+  // A key while the control has the keyboard focus: whether it took it. A
+  // control takes its own keys, and every key when it has an OnKeyDown; the
+  // rest reach the form as actions.
+  virtual bool HandleKeyDown(Window& w, int key);
   virtual void HandleTextInput(Window& w, const std::string& utf8);
   virtual bool WantsTextInput() const { return false; }
   // The window tells a control when it gets or loses the keyboard focus.
@@ -72,8 +76,9 @@ class Control {
   std::vector<Control*> children_;
 };
 
-// The gradient push button. "&&" in the caption shows one "&".
-class Button final : public Control {
+// The gradient push button. "&&" in the caption shows one "&". It takes the
+// focus of the keys and the pad as it stands (Enter clicks it).
+class Button final : public Control, public Focusable {
  public:
   Button(std::string name, int left, int top, int width, int height, std::string caption)
       : Control(std::move(name), left, top, width, height), Caption(std::move(caption)) {}
@@ -88,6 +93,12 @@ class Button final : public Control {
   void HandleMouseDown(Window& w, MouseButton b, int x, int y) override;
   void HandleMouseMove(Window& w, int x, int y) override;
   void HandleMouseUp(Window& w, MouseButton b, int x, int y) override;
+
+  Rect FocusArea() const override { return Rect{ScreenLeft(), ScreenTop(), Width, Height}; }
+  bool TakesFocus() const override { return Showing() && Enabled; }
+  void Activate() override {
+    if (OnClick) OnClick();
+  }
 
   bool Hot() const { return hot_; }
   bool Pressed() const { return pressed_; }
@@ -112,7 +123,7 @@ class ListBox final : public Control {
   void HandleMouseDown(Window& w, MouseButton b, int x, int y) override;
   void HandleMouseUp(Window& w, MouseButton b, int x, int y) override;
   void HandleMouseMove(Window& w, int x, int y) override;
-  void HandleKeyDown(Window& w, int key) override;
+  bool HandleKeyDown(Window& w, int key) override;
 
   // The first entry shown: where the list was scrolled to, moved so that a
   // selection changed since then is in view.
@@ -152,7 +163,7 @@ class Edit final : public Control {
   void HandleMouseDown(Window& w, MouseButton b, int x, int y) override;
   void HandleMouseMove(Window& w, int x, int y) override;
   void HandleMouseUp(Window& w, MouseButton b, int x, int y) override;
-  void HandleKeyDown(Window& w, int key) override;
+  bool HandleKeyDown(Window& w, int key) override;
   void HandleTextInput(Window& w, const std::string& utf8) override;
   bool WantsTextInput() const override { return true; }
   void HandleFocusChange(bool focused) override;

@@ -109,51 +109,6 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-namespace {
-
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = ENOSPC;  // a regular file takes no bytes only when it cannot grow
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Gives up a write: the temporary file goes, the old file stays, and the
-// error names the file the caller asked for with the reason of the failure.
-[[noreturn]] void Abandon(int fd, const std::string& temp, const std::string& path) {
-  const int err = errno;
-  if (fd >= 0) ::close(fd);
-  ::unlink(temp.c_str());
-  errno = err;
-  ThrowCannotOpen(path);
-}
-
-
-// A device or a pipe has no folder entry to replace: it gets the data as they
-// come.
-void WriteInPlace(const std::string& path, const std::string& data) {
-  // A pipe without a reader fails the open (ENXIO) instead of waiting for
-  // one; once open, the data go as a reader takes them.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) ThrowCannotOpen(path);
-  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (!WriteAll(fd, data)) {
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    ThrowCannotOpen(path);
-  }
-  if (::close(fd) != 0) ThrowCannotOpen(path);
-}
-
-}  // namespace
-
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -175,44 +130,13 @@ std::string FinalTarget(const std::string& path) {
   ThrowCannotOpen(path);
 }
 
-void WriteWholeFile(const std::string& path, const std::string& data) {
-  struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) {
-    errno = EISDIR;
-    ThrowCannotOpen(path);
-  }
-  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, data);
-  const std::string target = FinalTarget(path);
-
-  // A name of this writer's own: a temporary file that a killed writer left
-  // behind is skipped, never truncated while its writer might still run.
-  static unsigned serial = 0;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temp = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 100)) ThrowCannotOpen(path);
-  }
-  // The new file keeps the old one's permissions.
-  if (exists) (void)::fchmod(fd, old.st_mode & 07777);
-  if (!WriteAll(fd, data) || ::fsync(fd) != 0) Abandon(fd, temp, path);
-  if (::close(fd) != 0) Abandon(-1, temp, path);
-  if (::rename(temp.c_str(), target.c_str()) != 0) Abandon(-1, temp, path);
-
-  // The rename is done and cannot be taken back, so a folder that refuses to
-  // be flushed (some file systems do) is no failure of the write.
-  const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
-  }
+void ThrowCannotDelete(const std::string& path) {
+  throw GameError(Fill(Tr("Cannot delete file \"%s\". %s"), {path, Reason(errno)}));
 }
 
 void RemoveFile(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
-  throw GameError(Fill(Tr("Cannot delete file \"%s\". %s"), {path, Reason(errno)}));
+  ThrowCannotDelete(path);
 }
 
 }  // namespace platform

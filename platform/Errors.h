@@ -54,7 +54,8 @@ bool FileExists(const std::string& path);
 // A symbolic link is written through (its target is replaced, the link
 // stays); a device or a pipe is written in place, as there is nothing to
 // rename over, and only when something reads it (no reader is a failure,
-// never a wait).
+// never a wait). The players' folder is written the same way through
+// platform/FolderFiles.h, where this is defined.
 void WriteWholeFile(const std::string& path, const std::string& data);
 
 // The most that WriteWholeFile adds to a file's name for its temporary file.
@@ -72,5 +73,7 @@ std::string FinalTarget(const std::string& path);
 // Deletes a file; one that is already gone is no failure. Throws
 // "Cannot delete file "<path>". <reason>" when it cannot.
 void RemoveFile(const std::string& path);
+// Throws that error with the reason errno gives.
+[[noreturn]] void ThrowCannotDelete(const std::string& path);
 
 }  // namespace platform

@@ -41,6 +41,8 @@ uint32_t MessageLoop::NextDue() {
     if (Until(now, t->due_) > static_cast<int32_t>(std::max<uint32_t>(t->Interval, 1))) t->due_ = now + t->Interval;
     best = std::min(best, Until(now, t->due_));
   }
+  // Held input repeats on time too.
+  if (const auto ms = sink_.MsToNextRepeat(now)) best = std::min(best, static_cast<int32_t>(*ms));
   // Without a running timer, look at the input again in a while.
   if (best == std::numeric_limits<int32_t>::max()) best = static_cast<int32_t>(IdleWaitMs);
   return now + static_cast<uint32_t>(std::max(best, 0));
@@ -72,6 +74,8 @@ void MessageLoop::Run() {
   while (!terminated_) {
     backend_.WaitEvents(NextDue(), sink_);
     if (terminated_) break;
+    sink_.DeliverRepeats(backend_.TickCount());
+    if (terminated_) break;
     FireDue();
   }
 }
@@ -85,6 +89,7 @@ void MessageLoop::RunUntil(uint32_t deadline) {
     uint32_t next = NextDue();
     if (Until(deadline, next) > 0) next = deadline;
     backend_.WaitEvents(next, sink_);
+    if (!terminated_) sink_.DeliverRepeats(backend_.TickCount());
   }
 }
 

@@ -323,11 +323,60 @@ void Window::MouseUp(MouseButton button, int x, int y) {
 }
 
 void Window::KeyDown(int key) {
+  if (KeyRepeats(key)) held_.Press(HeldInput{HeldInput::Source::Key, key}, backend_.TickCount());
+  RouteKey(key, false);
+}
+
+void Window::KeyUp(int key) { held_.Release(HeldInput{HeldInput::Source::Key, key}); }
+
+void Window::RouteKey(int key, bool repeat) {
   DropHiddenFocus();
-  if (Control* c = focus_)
-    Guarded(backend_, [&] { c->HandleKeyDown(*this, key); });
-  else if (OnKeyDown)
-    Guarded(backend_, [&] { OnKeyDown(key); });
+  if (Control* c = focus_) {
+    bool taken = true;  // a control that failed on the key took it
+    Guarded(backend_, [&] { taken = c->HandleKeyDown(*this, key); });
+    if (taken) return;
+  }
+  Action action = KeyAction(key);
+  action.Repeat = repeat;
+  Act(action);
+}
+
+void Window::Act(Action action) {
+  if (OnAction) Guarded(backend_, [&] { OnAction(action); });
+}
+
+void Window::PadButtonDown(PadButton button) {
+  if (PadRepeats(button))
+    held_.Press(HeldInput{HeldInput::Source::Pad, static_cast<int>(button)}, backend_.TickCount());
+  Act(PadAction(button));
+}
+
+void Window::PadButtonUp(PadButton button) {
+  held_.Release(HeldInput{HeldInput::Source::Pad, static_cast<int>(button)});
+}
+
+void Window::PadStick(double x, double y) {
+  const std::optional<Direction> way = StickDirection(x, y);
+  if (way == stick_) return;
+  if (stick_) held_.Release(HeldInput{HeldInput::Source::Stick, static_cast<int>(*stick_)});
+  stick_ = way;
+  if (!way) return;
+  // Held over a new way: a move at once, then as anything held repeats.
+  held_.Press(HeldInput{HeldInput::Source::Stick, static_cast<int>(*way)}, backend_.TickCount());
+  Act(MoveAction(*way));
+}
+
+void Window::DeliverRepeats(uint32_t now) {
+  while (const std::optional<HeldInput> held = held_.Due(now)) {
+    if (held->From == HeldInput::Source::Key) {
+      RouteKey(held->Code, true);
+      continue;
+    }
+    Action action = held->From == HeldInput::Source::Pad ? PadAction(static_cast<PadButton>(held->Code))
+                                                         : MoveAction(static_cast<Direction>(held->Code));
+    action.Repeat = true;
+    Act(action);
+  }
 }
 
 void Window::TextInput(const std::string& utf8) {
@@ -336,11 +385,13 @@ void Window::TextInput(const std::string& utf8) {
 }
 
 void Window::FocusLost() {
+  // Keys let go while another program has the focus are not reported here.
+  held_.ReleaseAll();
   if (OnDeactivate) Guarded(backend_, [&] { OnDeactivate(); });
 }
 
-void Window::DisplayLost() {
-  if (OnDisplayLost) Guarded(backend_, [&] { OnDisplayLost(); });
+void Window::DisplayLost(bool endsOnReturn) {
+  if (OnDisplayLost) Guarded(backend_, [&] { OnDisplayLost(endsOnReturn); });
 }
 
 void Window::CloseRequested() {

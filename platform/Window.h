@@ -3,7 +3,9 @@
 // controls over it and hands the image to the backend. Input from the backend
 // goes to the control under the pointer (or the one holding the mouse
 // capture, or the one with the keyboard focus) and otherwise to the form's own
-// handlers. Every handler runs guarded: a GameError shows the error box.
+// handlers. Keys, pad buttons and the stick reach the form as actions
+// (platform/Actions.h), what is held repeating by the one rule there. Every
+// handler runs guarded: a GameError shows the error box.
 #pragma once
 
 #include <functional>
@@ -30,10 +32,12 @@ class Window final : public InputSink {
 
   // The form's own events (coordinates are client pixels).
   MouseHandler OnMouseDown, OnMouseMove, OnMouseUp;
-  KeyHandler OnKeyDown;
+  // Every key, pad button and stick move that no focused control took, and
+  // the repeats of what is held.
+  std::function<void(const Action&)> OnAction;
   std::function<void()> OnDeactivate;  // the application lost the focus
   std::function<void()> OnClose;       // the close box
-  std::function<void()> OnDisplayLost;  // the display went away; the process ends next
+  std::function<void(bool endsOnReturn)> OnDisplayLost;  // see InputSink::DisplayLost
 
   // The form's cursor slot (0 = system arrow); shown where no control sets one.
   void SetCursor(int slot);
@@ -65,10 +69,16 @@ class Window final : public InputSink {
   void MouseMove(int x, int y) override;
   void MouseUp(MouseButton button, int x, int y) override;
   void KeyDown(int key) override;
+  void KeyUp(int key) override;
+  void PadButtonDown(PadButton button) override;
+  void PadButtonUp(PadButton button) override;
+  void PadStick(double x, double y) override;
+  std::optional<uint32_t> MsToNextRepeat(uint32_t now) const override { return held_.MsToNext(now); }
+  void DeliverRepeats(uint32_t now) override;
   void TextInput(const std::string& utf8) override;
   void FocusLost() override;
   void CloseRequested() override;
-  void DisplayLost() override;
+  void DisplayLost(bool endsOnReturn) override;
 
   // The showing control at (x, y), topmost first, children before parents.
   Control* ControlAt(int x, int y) const;
@@ -92,6 +102,9 @@ class Window final : public InputSink {
   // The control that receives the mouse at (x, y): the capture, or the
   // control under the pointer unless the form holds the mouse.
   Control* MouseTarget(int x, int y) const;
+  // A key goes to the focused control first, then as its action to the form.
+  void RouteKey(int key, bool repeat);
+  void Act(Action action);
 
   Backend& backend_;
   std::vector<Control*> controls_;
@@ -110,6 +123,9 @@ class Window final : public InputSink {
   unsigned buttonsHeld_ = 0;  // the capture lasts until every button is up
   bool formCapture_ = false;  // a press on the form keeps the mouse with the form
   int textInput_ = -1;        // last text-input state told to the backend; -1 not yet told
+
+  HeldRepeat held_;                 // the arrow key, D-pad button or stick held over that repeats
+  std::optional<Direction> stick_;  // where the stick is held over
 };
 
 }  // namespace platform

@@ -71,7 +71,10 @@ bool TZumbrelGameForm::LoadLevel(uint8_t index) {
     // A level past the first is a place in the pack the player reached: it
     // is kept as the pack's saved game, so that once the file is back the
     // pack goes on there (Continue) instead of at its first level.
-    if (index > 0 && !Files.Write(SavedGameFileName(), EncodePlaceInPack(G, index))) ReportFailedWrites();
+    if (index > 0) {
+      Files.Write(SavedGameName(G.PlayerName, G.CurrentPack), EncodePlaceInPack(G, index));
+      ReportFailedWrites();
+    }
     Backend.ShowError(e.what());
     ShowPackScreen();
     return false;

@@ -5,6 +5,7 @@
 // cannot be chosen. Choosing an open pack offers its saved game or starts its
 // first level.
 #include "app/ZumbrelGameForm.h"
+#include "board/SavedGameFile.h"
 #include "gfx/Compositing.h"
 #include "platform/Errors.h"
 
@@ -62,16 +63,15 @@ void TZumbrelGameForm::PacksTimTimer() {
   EndFrame();
 }
 
-void TZumbrelGameForm::AddPackFocusItems(std::vector<FocusItem>& items) {
-  for (const PackIcon& icon : Icons)
-    items.push_back(FocusItem{icon.X, icon.Y, IconSize, IconSize, nullptr,
-                              [this, icon] {
-                                // Enter is a click on the icon: a grey pack is
-                                // refused exactly as the mouse is.
-                                const int x = icon.X + IconSize / 2, y = icon.Y + IconSize / 2;
-                                FormMouseUp(platform::MouseButton::Left, x, y);
-                              },
-                              nullptr});
+void TZumbrelGameForm::CreatePackFocusItems() {
+  PackFocus.resize(std::size(Icons));
+  for (size_t i = 0; i < std::size(Icons); ++i) {
+    const PackIcon& icon = Icons[i];
+    PackFocus[i].Area = [&icon] { return platform::Rect{icon.X, icon.Y, IconSize, IconSize}; };
+    // Enter chooses the pack as a release on its icon does: a grey pack is
+    // refused exactly alike.
+    PackFocus[i].OnActivate = [this, &icon] { ChoosePack(icon.Pack); };
+  }
 }
 
 void TZumbrelGameForm::PacksMouseMove(int x, int y) {
@@ -80,10 +80,14 @@ void TZumbrelGameForm::PacksMouseMove(int x, int y) {
 }
 
 bool TZumbrelGameForm::PacksMouseUp(platform::MouseButton b, int x, int y) {
-  if (b != platform::MouseButton::Left || !PacksTim.Enabled()) return false;
+  if (b != platform::MouseButton::Left) return false;
   // The release counts where it happens, even without a move before it.
-  G.HoverPack = PackAt(x, y);
-  const uint16_t pack = G.HoverPack;
+  return ChoosePack(PackAt(x, y));
+}
+
+bool TZumbrelGameForm::ChoosePack(uint16_t pack) {
+  if (!PacksTim.Enabled()) return false;
+  G.HoverPack = pack;
   if (!Choosable(pack, G.UnlockedPacks)) return false;  // not even a sound
 
   ClickSound->Play();
@@ -94,7 +98,8 @@ bool TZumbrelGameForm::PacksMouseUp(platform::MouseButton b, int x, int y) {
   Form.SetCursor(1);  // the form's own cursor: the system arrow until the next move
   G.ToolMode = 0;
 
-  if (platform::FileExists(SavedGameFileName())) {
+  // Asked of Files: a saved game may still be on its way to the disk.
+  if (Files.Exists(SavedGameName(G.PlayerName, G.CurrentPack))) {
     OpenContinueDialog();
     return true;
   }

@@ -39,7 +39,7 @@ void CarryOutContinueChoice(TZumbrelGameForm& f) {
       f.ReportFailedWrites();
       break;
     case ContinueChoice::NewGame:
-      f.Files.Remove(f.SavedGameFileName());
+      f.Files.Remove(SavedGameName(f.G.PlayerName, f.G.CurrentPack));
       f.LoadLevel(0);
       f.ReportFailedWrites();
       break;
@@ -54,8 +54,11 @@ void CarryOutContinueChoice(TZumbrelGameForm& f) {
 std::string TZumbrelGameForm::SavedGameFileName() const { return UserDir + SavedGameName(G.PlayerName, G.CurrentPack); }
 
 // A file that cannot be written leaves its error in Files and "Save && Exit"
-// stops before it leaves the level; an older save stays whole.
-bool TZumbrelGameForm::SaveGame() { return Files.Write(SavedGameFileName(), EncodeSavedGame(G)); }
+// stops before it leaves the level; an older save stays whole. So the
+// button waits for its own write (a click, never a frame of play).
+bool TZumbrelGameForm::SaveGame() {
+  return Files.WriteAndWait(SavedGameName(G.PlayerName, G.CurrentPack), EncodeSavedGame(G));
+}
 
 void TZumbrelGameForm::KeepGameAtClose() {
   if (GameMenuTim.Enabled()) {
@@ -94,9 +97,10 @@ void TZumbrelGameForm::KeepGameAtClose() {
 
 void TZumbrelGameForm::LoadSavedGame() {
   try {
+    const std::string name = SavedGameName(G.PlayerName, G.CurrentPack);
     const std::string path = SavedGameFileName();
     // Only a plain file of the players' folder: not a pipe, not a link out.
-    const std::optional<std::string> bytes = Files.Read(path);
+    const std::optional<std::string> bytes = Files.Read(name);
     if (!bytes) {
       errno = ENOENT;
       platform::ThrowCannotOpen(path);
@@ -105,7 +109,7 @@ void TZumbrelGameForm::LoadSavedGame() {
     if (IsPlaceInPack(saved)) {
       // Only a place: the level starts afresh from its file, and the place
       // is given up only once it has.
-      if (LoadLevel(saved.LevelIndex)) Files.Remove(path);
+      if (LoadLevel(saved.LevelIndex)) Files.Remove(name);
       return;
     }
 
@@ -122,7 +126,7 @@ void TZumbrelGameForm::LoadSavedGame() {
     }
 
     // Continued once: the game is taken out of the file before it starts.
-    Files.Remove(path);
+    Files.Remove(name);
 
     ApplySavedGame(G, saved);
     G.HoverCell = NoCell;  // the pointer is over the continue dialog

@@ -17,7 +17,8 @@
 namespace {
 
 // The knob's left edge runs over the track's width less its own.
-// Each setting is written with the profile as soon as it is changed.
+// Each setting is written with the profile: a click or the release of a drag
+// at once, the steps of a key once they have stood still a while.
 constexpr int KnobTravel = 161 - 17;
 constexpr int VolumeKeyStep = 5;  // percent a key turns the volume
 
@@ -94,7 +95,8 @@ void TZumbrelGameForm::PlaceKnob() { Track1.Left = std::clamp(StarSound->Volume(
 void TZumbrelGameForm::StepVolume(int step) {
   SetVolumeAll(std::clamp(StarSound->Volume() + step * VolumeKeyStep, 0, 100));
   PlaceKnob();
-  WriteProgress();
+  // A held key steps many times a second: written once it is let go.
+  WriteSettings();
 }
 
 void TZumbrelGameForm::ShowSettingsWhileSliding() {

@@ -124,21 +124,21 @@ void TZumbrelGameForm::EBtnClick() {
   ShowMenuButtons(*this, false);
 }
 
-void TZumbrelGameForm::MenuBtnKeyDown(int key) {
-  // While "Time out!" waits, any key is the click that ends the level. Once
-  // the game is paused (a focus loss can pause it there) the keys belong to
-  // the menu, so that Esc and P still resume.
+void TZumbrelGameForm::MenuBtnKeyDown(const platform::Action& action) {
+  // While "Time out!" waits, any key or button is the click that ends the
+  // level (a press anywhere). Once the game is paused (a focus loss can pause
+  // it there) the keys belong to the menu, so that Esc and P still resume.
   if (G.TimeOutWaiting && !GameMenuTim.Enabled()) {
-    FormMouseDown(platform::MouseButton::Left, 0, 0);
+    BoardPick(NoCell);
     return;
   }
   if (!GameTim.Enabled() && !GameMenuTim.Enabled()) return;
-  switch (key) {
-    case platform::vk::Space:
+  switch (action.Kind) {
+    case platform::ActionKind::Menu:  // Space
       MenuBtnClick();
       break;
-    case platform::vk::Escape:
-    case platform::vk::P:
+    case platform::ActionKind::Back:  // Esc
+    case platform::ActionKind::Pause:  // P
       // Pause a running game; resume a paused one, also while its menu still
       // slides in or already slides out after "Exit".
       if (GameMenuTim.Enabled())

@@ -22,6 +22,17 @@ namespace {
 // its own files, so nothing of either player is mixed or lost.
 bool SameName(const std::string& a, const std::string& b) { return platform::UpperCased(a) == platform::UpperCased(b); }
 
+constexpr const char* RegisterFileName = "Players.dat";
+
+// The profile as the game holds it: the true score, the volume of StarSound
+// (which always equals the common volume).
+ProfileData CurrentProfile(const TZumbrelGameForm& f) {
+  const GameState& g = f.G;
+  return ProfileData{
+      g.TrashCharge, g.BombCharge,    g.TimeCharge,     g.FireCharge, g.Score,
+      g.Lives,       g.UnlockedPacks, g.CompletedPacks, g.FullScreen, static_cast<uint8_t>(f.StarSound->Volume())};
+}
+
 // Shows the failed writes of a handler when it is over, also when it stops
 // at an error of its own (a damaged profile), so none waits for a later one.
 class ReportWhenDone {
@@ -38,8 +49,26 @@ class ReportWhenDone {
 }  // namespace
 
 void TZumbrelGameForm::ReportFailedWrites() {
+  // On the real backend a write still under way is shown by PollWrites once
+  // the writer has caught up, so that a change's failures share one box.
+  if (WaitForWrites)
+    Files.Settle();
+  else if (!Files.Idle())
+    return;
   const std::string report = Files.TakeReport();
   if (!report.empty()) Backend.ShowError(report);
+}
+
+void TZumbrelGameForm::PollWrites() {
+  const bool handedOver = Files.Tick(Backend.TickCount());
+  // Waiting at the report points leaves nothing to report here but the
+  // settings just handed over.
+  if (handedOver || !WaitForWrites) ReportFailedWrites();
+}
+
+void TZumbrelGameForm::WriteSettings() {
+  if (G.PlayerName.empty()) return;
+  Files.WriteWhenQuiet(ProfileFileName(), EncodeProfile(CurrentProfile(*this)), Backend.TickCount());
 }
 
 void TZumbrelGameForm::LoadRegister() {
@@ -47,7 +76,7 @@ void TZumbrelGameForm::LoadRegister() {
   Players.ItemIndex = -1;
   // A register that exists but cannot be read throws here, and Files keeps
   // it from being written over in this run.
-  const std::optional<std::string> text = Files.Read(UserDir + "Players.dat");
+  const std::optional<std::string> text = Files.Read(RegisterFileName);
   if (!text) return;
   // A name that could reach outside the game folder, or whose files the
   // folder could not hold, never becomes a file name.
@@ -57,8 +86,8 @@ void TZumbrelGameForm::LoadRegister() {
 }
 
 void TZumbrelGameForm::SaveRegister() {
-  Files.RetryPending();
-  Files.Write(UserDir + "Players.dat", EncodeRegister(Players.Items), platform::FileWriter::Failure::Retry);
+  Files.RetryFailed();
+  Files.Write(RegisterFileName, EncodeRegister(Players.Items), platform::PlayersFolder::Failure::Retry);
 }
 
 bool TZumbrelGameForm::NameFitsFolder(const std::string& name) const {
@@ -74,10 +103,9 @@ void TZumbrelGameForm::SetVolumeAll(int percent) {
 }
 
 std::optional<ProfileData> TZumbrelGameForm::ReadProfile(const std::string& name) {
-  const std::string path = UserDir + name + "Profile.dat";
-  // A profile that the folder refused is newer than any file of it.
-  const std::string* unwritten = Files.Unwritten(path);
-  std::optional<std::string> bytes = unwritten ? std::optional<std::string>(*unwritten) : Files.Read(path);
+  // A profile still being written, or one the folder refused, is newer than
+  // any file of it: Files gives those data first.
+  const std::optional<std::string> bytes = Files.Read(name + "Profile.dat");
   if (!bytes) return std::nullopt;
   // What a short profile leaves out keeps the values in memory.
   ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, G.ShownScore,
@@ -123,12 +151,11 @@ void TZumbrelGameForm::SaveProfile() {
 void TZumbrelGameForm::WriteProfile() {
   // Every write point also tries again what failed before (a disk that was
   // full may have room again).
-  Files.RetryPending();
+  Files.RetryFailed();
   if (G.PlayerName.empty()) return;
-  const ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, G.Score,
-                      G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen,
-                      static_cast<uint8_t>(StarSound->Volume())};
-  Files.Write(UserDir + G.PlayerName + "Profile.dat", EncodeProfile(p), platform::FileWriter::Failure::Retry);
+  // The settings go with it: a change of them still waiting for its quiet
+  // time is written here.
+  Files.Write(ProfileFileName(), EncodeProfile(CurrentProfile(*this)), platform::PlayersFolder::Failure::Retry);
 }
 
 void TZumbrelGameForm::WriteProgress() {

@@ -4,9 +4,11 @@
 //
 //   cursor rules ........ CursorAt
 //   EndLevelOnClick ..... the click after "Good Job!" or "Time out!"
-//   BoardMouseDown ...... the ending click, tools, selection, click swap
+//   BoardMouseDown ...... the right button; the left one is BoardPick
+//   BoardPick ........... the ending click, tools, selection, click swap (also
+//                         the keyboard's and the pad's press on their cursor)
 //   BoardMouseUp ........ tool bar, drag swap
-//   tool bar ............ ToolBarClick, UseTool
+//   tool bar ............ ToolBarClick and ToolSlotPress (also the tool keys), UseTool
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -113,17 +115,21 @@ bool TZumbrelGameForm::EndLevelOnClick() {
 // --- a press on the board -------------------------------------------------------
 
 void TZumbrelGameForm::BoardMouseDown(MouseButton b, int x, int y) {
-  if (!GameTim.Enabled()) return;
-  if (EndLevelOnClick()) return;
-
-  if (b != MouseButton::Left) {
-    G.ToolMode = 0;
-    Form.SetCursor(CursorAt(x, y));
+  if (b == MouseButton::Left) {
+    BoardPick(CellAt(G.Board, x, y));
     return;
   }
+  if (!GameTim.Enabled()) return;
+  if (EndLevelOnClick()) return;
+  G.ToolMode = 0;
+  Form.SetCursor(CursorAt(x, y));
+}
+
+void TZumbrelGameForm::BoardPick(int cell) {
+  if (!GameTim.Enabled()) return;
+  if (EndLevelOnClick()) return;
   if (!Idle()) return;
 
-  const int cell = CellAt(G.Board, x, y);
   if (cell == NoCell) return;
   TBoardCell& c = G.Board[cell];
   if (c.Code == 0 || c.Kind == 0) return;
@@ -192,9 +198,10 @@ void TZumbrelGameForm::BoardMouseUp(int x, int y) {
 
 // --- the tool bar -----------------------------------------------------------------
 
-void TZumbrelGameForm::ToolBarClick(int x, int y) {
-  const int tool = ToolSlotAt(x, y);
-  if (tool == 0) return;
+void TZumbrelGameForm::ToolBarClick(int x, int y) { ToolSlotPress(ToolSlotAt(x, y)); }
+
+void TZumbrelGameForm::ToolSlotPress(int tool) {
+  if (tool < 1 || tool > 4) return;
   const ToolSlot& slot = ToolSlots[tool];
   uint16_t& charge = G.*slot.charge;
   if (charge < FullCharge) {

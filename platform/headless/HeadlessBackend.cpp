@@ -101,15 +101,10 @@ std::unique_ptr<SoundPlayer> HeadlessBackend::CreateSoundPlayer(const std::strin
   return std::make_unique<HeadlessSound>(*this, name);
 }
 
-void HeadlessBackend::WaitEvents(uint32_t until, InputSink& sink) {
-  // A stick held over repeats its key on the way.
-  if (const auto ms = Stick.MsToNext(now_); ms && Until(now_ + *ms, until) >= 0) {
-    now_ += *ms;
-    if (const auto key = Stick.Due(now_)) sink.KeyDown(*key);
-    return;
-  }
-  // Injected input is delivered by the caller directly; here time passes, up
-  // to the first sound that ends on the way, whose end is then reported.
+void HeadlessBackend::WaitEvents(uint32_t until, InputSink&) {
+  // Injected input is delivered by the caller directly (and its repeats by
+  // the message loop); here time passes, up to the first sound that ends on
+  // the way, whose end is then reported.
   HeadlessSound* first = nullptr;
   for (HeadlessSound* s : sounds_)
     if (s->Running() && Until(s->EndsAt(), until) >= 0 && (!first || Until(s->EndsAt(), first->EndsAt()) > 0))

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/Gamepad.h"
 
 namespace platform {
 
@@ -23,6 +22,7 @@ class HeadlessBackend final : public Backend {
   ~HeadlessBackend() override;
 
   uint32_t TickCount() override { return now_; }
+  bool Repeatable() const override { return true; }
   void Sleep(uint32_t ms) override { now_ += ms; }
   void OpenWindow(const std::string& title, int width, int height) override;
   void Show(const Picture& image, std::span<const Rect> changed) override;
@@ -33,9 +33,6 @@ class HeadlessBackend final : public Backend {
   void ShowError(const std::string& message) override;
   std::unique_ptr<SoundPlayer> CreateSoundPlayer(const std::string& name) override;
   void WaitEvents(uint32_t until, InputSink& sink) override;
-
-  // The pad's left stick: its arrow keys come as time passes, like a held key.
-  StickKeys Stick;
 
   // One line per observable call: "sound NAME", "stop NAME", "pause NAME",
   // "resume NAME", "error MESSAGE".

@@ -47,6 +47,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +62,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "platform/Errors.h"
-#include "platform/Gamepad.h"
 #include "platform/MessageLoop.h"
+#include "platform/sdl/GraphicsCard.h"
 #include "platform/sdl/PictureFit.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/I18n.h"
@@ -126,9 +133,29 @@ int VirtualKey(const SDL_Keysym& key) {
   return -1;
 }
 
-// Held keys repeat only where repeating is useful (editing and moving);
-// a held Esc or Space must not toggle the pause over and over.
-bool Repeats(int key) { return key == vk::Back || key == vk::Delete || (key >= vk::Left && key <= vk::Down); }
+// The system repeats a held key only for editing (the arrows repeat by the
+// game's own rule, as the D-pad and the stick do); a held Esc or Space must
+// not toggle the pause over and over.
+bool SystemRepeats(int key) { return key == vk::Back || key == vk::Delete; }
+
+// The pad's buttons the game knows.
+std::optional<PadButton> PadButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
+  }
+}
 
 // Whether the current OpenGL context draws on the processor (Mesa's
 // llvmpipe, softpipe or swrast), asked right after the renderer made it.
@@ -146,25 +173,101 @@ bool SoftwareGl() {
 }
 
 // Whether OpenGL here can only be emulated on the processor, known without
-// making a context: Mesa draws in hardware only through a device under
-// /dev/dri, and LIBGL_ALWAYS_SOFTWARE asks for the emulation. Loading the
-// emulation just to find that out costs more start-up time and memory than
-// the whole rest of the start.
+// making a context (GraphicsCard.h): no device of Mesa's or NVIDIA's driver,
+// or LIBGL_ALWAYS_SOFTWARE asking for the emulation.
 bool NoGraphicsCard() {
-  const char* soft = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
-  if (soft && *soft && SDL_strcmp(soft, "0") != 0) return true;
-  DIR* dri = opendir("/dev/dri");
-  if (!dri) return true;
-  bool device = false;
-  while (dirent* e = readdir(dri))
-    if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0) device = true;
-  closedir(dri);
-  return !device;
+  GraphicsDevices machine;
+  machine.SoftwareSwitch = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  machine.Dri = FolderNames("/dev/dri");
+  machine.Dev = FolderNames("/dev");
+  return !TryGraphicsCard(machine);
 }
 
-// Set by the end signals, read by WaitEvents.
+// Set by the end signals, read by WaitEvents and the error box.
 volatile sig_atomic_t closeSignalled = 0;
 void OnCloseSignal(int) { closeSignalled = 1; }
+
+// How often the game looks for an end signal while an error box is up.
+constexpr int kBoxPollMs = 20;
+
+// SDL's error box on a thread of its own, so the game's thread can see an
+// end signal while the box waits for its OK. On X, SDL shows the box from a
+// child process that the thread waits for; Close ends that child, so no box
+// outlives the game. The box gets a copy of everything it shows; the
+// parent window is only read when the box starts.
+class ErrorBox {
+ public:
+  ErrorBox(std::string text, SDL_Window* parent) : state_(std::make_shared<State>()) {
+    state_->text = std::move(text);
+    thread_ = std::thread([state = state_, parent] {
+      {
+        std::lock_guard<std::mutex> lock(state->m);
+        state->tid = static_cast<pid_t>(syscall(SYS_gettid));
+      }
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zumbrel", state->text.c_str(), parent);
+      std::lock_guard<std::mutex> lock(state->m);
+      state->done = true;
+      state->cv.notify_all();
+    });
+  }
+  ~ErrorBox() {
+    if (thread_.joinable()) thread_.detach();
+  }
+  ErrorBox(const ErrorBox&) = delete;
+  ErrorBox& operator=(const ErrorBox&) = delete;
+
+  // True once the box was answered; waits at most `ms`.
+  bool Wait(int ms) {
+    std::unique_lock<std::mutex> lock(state_->m);
+    if (!state_->cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return state_->done; })) return false;
+    lock.unlock();
+    thread_.join();
+    return true;
+  }
+
+  // Takes the box away: its process is ended. A box SDL could not put in a
+  // process of its own stays until the game's process ends.
+  void Close() {
+    // Again until the thread is done: a box that was only starting may
+    // not have its process yet.
+    for (int waited = 0; waited < kCloseWaitMs; waited += kBoxPollMs) {
+      pid_t tid = 0;
+      {
+        std::lock_guard<std::mutex> lock(state_->m);
+        tid = state_->tid;
+      }
+      if (tid > 0)
+        for (pid_t child : ChildrenOf(tid)) kill(child, SIGKILL);
+      if (Wait(kBoxPollMs)) return;
+    }
+  }
+
+ private:
+  static constexpr int kCloseWaitMs = 500;
+  struct State {
+    std::mutex m;
+    std::condition_variable cv;
+    std::string text;
+    pid_t tid = 0;
+    bool done = false;
+  };
+
+  // The processes the thread `tid` of this process started.
+  static std::vector<pid_t> ChildrenOf(pid_t tid) {
+    std::vector<pid_t> children;
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/children";
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+      long pid = 0;
+      while (std::fscanf(f, "%ld", &pid) == 1)
+        if (pid > 0) children.push_back(static_cast<pid_t>(pid));
+      std::fclose(f);
+    }
+    return children;
+  }
+
+  std::shared_ptr<State> state_;
+  std::thread thread_;
+};
 
 // --- Xlib, reached through the copy SDL has loaded ------------------------------
 // Xlib ends the process on a broken connection and, through its default
@@ -185,6 +288,7 @@ struct XErrorHead {
 };
 using XErrorHandler = int (*)(void* display, XErrorHead* error);
 using XIOErrorHandler = int (*)(void* display);
+using XIOErrorExitHandler = void (*)(void* display, void* data);
 constexpr unsigned char kBadWindow = 3, kBadDrawable = 9;
 
 // An X error as people look it up: the core protocol's name, else the
@@ -216,7 +320,13 @@ extern "C" SDL_bool SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info)
 namespace platform {
 namespace {
 
-unsigned long XWindowOf(SDL_Window* window) {
+// The X connection and window behind an SDL window; {nullptr, 0} when it
+// is not on X.
+struct XIds {
+  void* display = nullptr;
+  unsigned long window = 0;
+};
+XIds XIdsOf(SDL_Window* window) {
   struct {
     SDL_version version;
     int subsystem;
@@ -230,13 +340,23 @@ unsigned long XWindowOf(SDL_Window* window) {
   } wm{};
   constexpr int kSysWmX11 = 2;
   SDL_VERSION(&wm.version);
-  if (!SDL_GetWindowWMInfo(window, reinterpret_cast<SDL_SysWMinfo*>(&wm)) || wm.subsystem != kSysWmX11) return 0;
-  return wm.info.x11.window;
+  if (!SDL_GetWindowWMInfo(window, reinterpret_cast<SDL_SysWMinfo*>(&wm)) || wm.subsystem != kSysWmX11) return {};
+  return {wm.info.x11.display, wm.info.x11.window};
 }
 
 class SdlBackend;
 SdlBackend* displayOwner = nullptr;  // the backend whose window is on X
+// The game's process: SDL shows its error box from a child process, which
+// inherits the handlers but none of the game's threads; in there, an X
+// error or a lost connection is the box's own, and ends only the box.
+pid_t displayOwnerPid = 0;
+bool InGameProcess() { return getpid() == displayOwnerPid; }
+// The connection of the game's window, whose loss the process outlives.
+void* watchedDisplay = nullptr;
 int OnDisplayConnectionLost(void*);
+// Returning keeps the process: Xlib marks the connection dead, and every
+// later call on it fails at once instead of ending the process.
+void OnDisplayExit(void*, void*) {}
 int OnXError(void* display, XErrorHead* error);
 XErrorHandler previousXErrorHandler = nullptr;
 
@@ -272,6 +392,8 @@ class SdlBackend final : public Backend {
   // more (every call would end in the same error again), and the game gets
   // its last word before the process ends. `why` is said on stderr.
   void DisplayLost(const char* why);
+  // The same, where the process ends on return: the game ends in the call.
+  void EndWithoutDisplay(const char* why);
   // An X protocol error reached the game's handler; returns only for one
   // that is no harm to the game.
   int XError(const XErrorHead& error);
@@ -331,13 +453,14 @@ class SdlBackend final : public Backend {
   bool fullScreen_ = false, wantFullScreen_ = false;
   bool textInput_ = false;
   bool closeDelivered_ = false;
-  bool displayLost_ = false;
+  // Set from Xlib's error handlers, which may run on a thread of SDL's.
+  std::atomic<bool> displayLost_{false};
+  bool displayLostDelivered_ = false;
   unsigned long xWindow_ = 0;  // the game's window on X, once its errors are watched
   InputSink* sink_ = nullptr;  // the game's window, once events flow
 
   // Game controllers, opened as they come (also those there at the start).
   std::vector<SDL_GameController*> pads_;
-  StickKeys stick_;
   double stickX_ = 0, stickY_ = 0;
 
   struct CursorSlot {
@@ -386,8 +509,11 @@ SdlBackend::~SdlBackend() {
   }
   for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  for (CursorSlot& slot : cursors_)
-    if (slot.cursor) SDL_FreeCursor(slot.cursor);
+  // After a lost display every X call may wait for ever on the dead
+  // connection: what lives on the server is left to the process's end.
+  if (!displayLost_)
+    for (CursorSlot& slot : cursors_)
+      if (slot.cursor) SDL_FreeCursor(slot.cursor);
   if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -422,6 +548,7 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
       // Xlib ends the process when its connection breaks.
       if (auto set = XlibFunction<XIOErrorHandler (*)(XIOErrorHandler)>("XSetIOErrorHandler")) {
         displayOwner = this;
+        displayOwnerPid = getpid();
         set(&OnDisplayConnectionLost);
       }
     }
@@ -505,11 +632,18 @@ void SdlBackend::OpenWindow(const std::string& title, int width, int height) {
 // reach the game's.
 void SdlBackend::WatchXErrors() {
   if (xWindow_ || displayOwner != this) return;  // not on X, or already watched
-  const unsigned long xWindow = XWindowOf(window_);
+  const XIds x = XIdsOf(window_);
   auto set = XlibFunction<XErrorHandler (*)(XErrorHandler)>("XSetErrorHandler");
-  if (!xWindow || !set) return;
-  xWindow_ = xWindow;
+  if (!x.window || !set) return;
+  xWindow_ = x.window;
   previousXErrorHandler = set(&OnXError);
+  // Xlib's own end of a broken connection (exit) is replaced, so the loss
+  // is only noted in the X call that meets it and the game ends from its
+  // message loop like at any other close (libX11 1.7 and later).
+  if (auto exitHandler = XlibFunction<void (*)(void*, XIOErrorExitHandler, void*)>("XSetIOErrorExitHandler")) {
+    exitHandler(x.display, &OnDisplayExit, nullptr);
+    watchedDisplay = x.display;
+  }
 }
 
 void SdlBackend::ToPicture(int& x, int& y) const {
@@ -890,10 +1024,16 @@ void SdlBackend::ShowError(const std::string& message) {
   // An error raised while a mouse button is held would leave the pointer
   // captured by the game window, and the box could not be clicked.
   if (video_) SDL_CaptureMouse(SDL_FALSE);
-  // Without a display the box cannot be shown; stderr has the message.
   // The box does not wrap: a long message (a path, a reason) would run off
   // the screen.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zumbrel", WrapLines(message, 72).c_str(), window_);
+  ErrorBox box(WrapLines(message, 72), window_);
+  // Modal for the game, but not deaf: an end signal or a lost display ends
+  // the game through its close path, and the box goes with it.
+  while (!box.Wait(kBoxPollMs))
+    if (closeSignalled || displayLost_) {
+      box.Close();
+      return;
+    }
 }
 
 // --- input events ------------------------------------------------------------
@@ -922,6 +1062,17 @@ int SdlBackend::NextEvent(SDL_Event& e, uint32_t wait) {
 void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   closeDelivered_ = false;
   sink_ = &sink;
+  if (displayLost_) {
+    // SDL's event wait would only meet the dead connection again.
+    if (!displayLostDelivered_) {
+      displayLostDelivered_ = true;
+      sink.DisplayLost(false);
+    } else {
+      SDL_Delay(std::min<uint32_t>(
+          static_cast<uint32_t>(std::max<int32_t>(static_cast<int32_t>(until - SDL_GetTicks()), 0)), kLongestWaitMs));
+    }
+    return;
+  }
   const uint32_t now = SDL_GetTicks();
   const int32_t left = static_cast<int32_t>(until - now);
   // Also wake for the end of a sound that plays without a device. The loop
@@ -929,8 +1080,6 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   // longer wait means the clock stepped back since it asked, and the loop
   // must look again at once.
   uint32_t wait = std::min({left > 0 ? static_cast<uint32_t>(left) : 0u, audio_->MsToNextSilentEnd(), kLongestWaitMs});
-  // A stick held over repeats its arrow key.
-  if (const auto ms = stick_.MsToNext(now)) wait = std::min(wait, *ms);
   SDL_Event e;
   if (pendingPresent_) {
     const uint32_t since = now - lastPresent_;
@@ -947,7 +1096,10 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   }
   if (pendingPresent_ && SDL_GetTicks() - lastPresent_ >= presentMs_) Present();
   audio_->DeliverEnds(*this);
-  while (const auto key = stick_.Due(SDL_GetTicks())) sink.KeyDown(*key);
+  if (displayLost_ && !displayLostDelivered_) {
+    displayLostDelivered_ = true;
+    sink.DisplayLost(false);
+  }
   if (closeSignalled) {
     closeSignalled = 0;
     Close(sink);
@@ -957,6 +1109,7 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
 void SdlBackend::DisplayLost(const char* why) {
   if (displayLost_) return;
   displayLost_ = true;
+  displayLostDelivered_ = false;
   std::fprintf(stderr, "Zumbrel: %s; the game is kept and ends.\n", why);
   std::fflush(stderr);
   // Left as they are (the process ends): only forgotten, so that nothing
@@ -969,12 +1122,28 @@ void SdlBackend::DisplayLost(const char* why) {
   surface_ = nullptr;
   pending_.Clear();
   pendingPresent_ = false;
-  if (sink_) sink_->DisplayLost();
 }
 
-int OnDisplayConnectionLost(void*) {
-  if (displayOwner) displayOwner->DisplayLost("the connection to the display was lost");
-  return 0;  // Xlib then ends the process (status 1)
+void SdlBackend::EndWithoutDisplay(const char* why) {
+  DisplayLost(why);
+  if (sink_ && !displayLostDelivered_) {
+    displayLostDelivered_ = true;
+    sink_->DisplayLost(true);
+  }
+}
+
+int OnDisplayConnectionLost(void* display) {
+  if (!displayOwner || !InGameProcess()) return 0;  // Xlib ends the process
+  if (display && display == watchedDisplay) {
+    // Xlib goes on to OnDisplayExit, which returns: the X call that met the
+    // loss fails, and WaitEvents ends the game.
+    displayOwner->DisplayLost("the connection to the display was lost");
+  } else {
+    // Another connection of SDL's, or a libX11 without exit handlers: the
+    // process ends when this returns, so the game ends in here.
+    displayOwner->EndWithoutDisplay("the connection to the display was lost");
+  }
+  return 0;
 }
 
 int SdlBackend::XError(const XErrorHead& error) {
@@ -1001,16 +1170,15 @@ int SdlBackend::XError(const XErrorHead& error) {
   else
     std::snprintf(why, sizeof why, "the display refused a request of the game (X error %s on request %u.%u)",
                   XErrorName(error.error_code).c_str(), error.request_code, error.minor_code);
+  // Noted only: the request that failed returns its failure to SDL, which
+  // checks it, and the game ends from its message loop; nothing touches the
+  // display any more.
   DisplayLost(why);
-  // Straight out: no return into the Xlib call that failed, whose caller
-  // would go on with what it did not get; no destructors while the sound
-  // thread still runs. Everything that must be kept is written.
-  std::fflush(nullptr);
-  std::_Exit(1);
+  return 0;
 }
 
 int OnXError(void* display, XErrorHead* error) {
-  if (displayOwner && error) return displayOwner->XError(*error);
+  if (displayOwner && error && InGameProcess()) return displayOwner->XError(*error);
   return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
 }
 
@@ -1061,9 +1229,13 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
       // Alt+Enter toggles full screen, as F11 does.
       if (key == vk::Return && (e.key.keysym.mod & KMOD_ALT)) key = vk::F11;
       if (key == vk::Tab && (e.key.keysym.mod & KMOD_SHIFT)) key = vk::BackTab;
-      if (key >= 0 && (!e.key.repeat || Repeats(key))) sink.KeyDown(key);
+      if (key >= 0 && (!e.key.repeat || SystemRepeats(key))) sink.KeyDown(key);
       return;
     }
+    case SDL_KEYUP:
+      // A held arrow repeats until it is let go.
+      if (const int key = VirtualKey(e.key.keysym); key >= 0) sink.KeyUp(key);
+      return;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
       return;
@@ -1073,38 +1245,25 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
           SDL_GameControllerClose(*it);
           pads_.erase(it);
           stickX_ = stickY_ = 0;
-          stick_.Set(0, 0, SDL_GetTicks());
+          sink.PadStick(0, 0);
           // A pad pulled out in play pauses the game, as a focus loss does.
           sink.FocusLost();
           break;
         }
       return;
-    case SDL_CONTROLLERBUTTONDOWN: {
-      static constexpr struct {
-        Uint8 sdl;
-        PadButton button;
-      } buttons[] = {
-          {SDL_CONTROLLER_BUTTON_A, PadButton::A},
-          {SDL_CONTROLLER_BUTTON_B, PadButton::B},
-          {SDL_CONTROLLER_BUTTON_X, PadButton::X},
-          {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
-          {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
-          {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
-          {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
-          {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
-          {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
-          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
-          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
-          {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right},
-      };
-      for (const auto& b : buttons)
-        if (b.sdl == e.cbutton.button) sink.KeyDown(PadKey(b.button));
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (const std::optional<PadButton> b = PadButtonOf(e.cbutton.button)) {
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+          sink.PadButtonDown(*b);
+        else
+          sink.PadButtonUp(*b);
+      }
       return;
-    }
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = e.caxis.value / 32767.0;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = e.caxis.value / 32767.0;
-      stick_.Set(stickX_, stickY_, SDL_GetTicks());
+      sink.PadStick(stickX_, stickY_);
       return;
     case SDL_TEXTINPUT:
       if (textInput_) sink.TextInput(e.text.text);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 constexpr int Frequency = 44100, Channels = 2, ChunkSamples = 1024;
 constexpr int MinMixerChannels = 16;
 constexpr uint32_t NoEnd = std::numeric_limits<uint32_t>::max();
+constexpr uint64_t NoEndAt = std::numeric_limits<uint64_t>::max();
 
 // Registered once per process; read by the mixer's callbacks on the audio
 // thread.
@@ -64,7 +66,9 @@ std::string CannotPlay(const std::string& path, const std::string& why) {
 
 // --- the device ------------------------------------------------------------
 
-SdlAudio::SdlAudio() { RegisterEndEvent(); }
+SdlAudio::SdlAudio() : SdlAudio(Options{}) {}
+
+SdlAudio::SdlAudio(Options options) : options_(std::move(options)) { RegisterEndEvent(); }
 
 SdlAudio::~SdlAudio() {
   if (worker_.joinable()) {
@@ -74,6 +78,11 @@ SdlAudio::~SdlAudio() {
     }
     jobsReady_.notify_all();
     worker_.join();
+  }
+  if (feeder_.joinable()) {
+    feederStopping_.store(true);
+    feederWake_.release();
+    feeder_.join();
   }
   // The worker ends only with the queue empty, and every player has taken
   // (or freed) its own conversion before it went.
@@ -94,6 +103,18 @@ std::unique_ptr<SoundPlayer> SdlAudio::CreateMusicPlayer(const std::string& name
   return std::make_unique<SdlMusicPlayer>(name, shared_from_this());
 }
 
+namespace {
+
+// The playback devices open in this process (SDL numbers them from 1).
+std::vector<SDL_AudioDeviceID> OpenDevices() {
+  std::vector<SDL_AudioDeviceID> ids;
+  for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) ids.push_back(id);
+  return ids;
+}
+
+}  // namespace
+
 bool SdlAudio::Open() {
   if (tried_) return open_;
   tried_ = true;
@@ -101,17 +122,28 @@ bool SdlAudio::Open() {
     std::fprintf(stderr, "Zumbrel: no sound (%s)\n", SDL_GetError());
     return false;
   }
+  const std::vector<SDL_AudioDeviceID> before = OpenDevices();
   if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, Channels, ChunkSamples) != 0) {
     std::fprintf(stderr, "Zumbrel: no sound (%s)\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   open_ = true;
+  // This SDL_mixer does not say which device it opened: the one that is
+  // new. Without it the device simply runs all the time.
+  for (SDL_AudioDeviceID id : OpenDevices())
+    if (std::find(before.begin(), before.end(), id) == before.end()) device_ = id;
+  deviceRunning_ = true;  // the mixer starts it
   int frequency = 0, channels = 0;
   Mix_QuerySpec(&frequency, &deviceFormat_, &channels);
   AllocateChannels();
   Mix_ChannelFinished(ChannelFinished);
   Mix_HookMusic(&SdlAudio::MixMusic, this);
+  if (options_.byHand && device_ != 0) {
+    SDL_PauseAudioDevice(device_, 1);
+    deviceRunning_ = false;
+  }
+  UpdateDevice();
   return true;
 }
 
@@ -119,78 +151,204 @@ bool SdlAudio::DeviceFormat(int& frequency, uint16_t& format, int& channels) con
   return open_ && Mix_QuerySpec(&frequency, &format, &channels) != 0;
 }
 
-// --- the music stream (audio thread) -------------------------------------------
+bool SdlAudio::DeviceRunning() const {
+  if (!open_) return false;
+  if (device_ == 0) return true;
+  return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+}
+
+void SdlAudio::UpdateDevice() {
+  if (!open_ || device_ == 0 || options_.byHand) return;
+  const MusicFeed* music = sounding_.load();
+  bool needed = music && music->volume.load(std::memory_order_relaxed) > 0;
+  for (auto it = players_.begin(); !needed && it != players_.end(); ++it) needed = it->second->Audible();
+  if (needed == deviceRunning_) return;
+  // Paused only once every sound has ended or is held, so what the device
+  // last played was silence already: no click either way. A paused device
+  // goes on at its pace (SDL fills its buffers with silence), so the next
+  // sound is not late.
+  SDL_PauseAudioDevice(device_, needed ? 0 : 1);
+  deviceRunning_ = needed;
+}
+
+// --- the music (game thread) --------------------------------------------------
+
+void SdlAudio::SoundMusic(MusicFeed* feed) {
+  sounding_.store(feed);
+  UpdateDevice();
+}
+
+void SdlAudio::HushMusic(MusicFeed* feed) {
+  MusicFeed* expected = feed;
+  sounding_.compare_exchange_strong(expected, nullptr);
+  UpdateDevice();
+}
+
+void SdlAudio::WaitForMix() const {
+  // The audio thread marks its mixing before it looks which music sounds:
+  // once the mark is seen down, any later mixing sees what was changed
+  // before this call. A mix lasts microseconds.
+  while (mixing_.load()) std::this_thread::yield();
+}
+
+void SdlAudio::AddFeed(std::shared_ptr<MusicFeed> feed) {
+  {
+    std::lock_guard<std::mutex> lock(feedsMutex_);
+    feeds_.push_back(std::move(feed));
+  }
+  if (!options_.byHand && !feeder_.joinable()) feeder_ = std::thread([this] { Feed(); });
+  WakeFeeder();
+}
+
+void SdlAudio::DropFeed(const std::shared_ptr<MusicFeed>& feed) {
+  if (!feed) return;
+  HushMusic(feed.get());
+  WaitForMix();
+  // The feeder may be filling it: it keeps its own reference until done.
+  std::lock_guard<std::mutex> lock(feedsMutex_);
+  feeds_.erase(std::remove(feeds_.begin(), feeds_.end(), feed), feeds_.end());
+}
+
+void SdlAudio::WakeFeeder() { feederWake_.release(); }
+
+// --- the music (audio thread) ---------------------------------------------------
 
 void SDLCALL SdlAudio::MixMusic(void* self, uint8_t* stream, int len) {
   static_cast<SdlAudio*>(self)->Mix(stream, len);
 }
 
 void SdlAudio::Mix(uint8_t* out, int len) {
-  std::lock_guard<std::mutex> lock(musicMutex_);
-  MusicFeed* feed = sounding_;
-  if (!feed || len <= 0) return;
-  if (mixBuffer_.size() < static_cast<size_t>(len)) mixBuffer_.resize(static_cast<size_t>(len));
-  const int got = Pull(*feed, mixBuffer_.data(), len);
+  mixing_.store(true);
+  if (MusicFeed* feed = sounding_.load(); feed && len > 0) MixFeed(*feed, out, len);
+  mixing_.store(false, std::memory_order_release);
+}
+
+void SdlAudio::MixFeed(MusicFeed& feed, uint8_t* out, int len) {
+  const uint32_t start = feed.starts.load(std::memory_order_acquire);
+  if (feed.ready.load(std::memory_order_acquire) != start) {
+    // Started again from the beginning, and the feeder has not begun: what
+    // the ring holds is of the last start. Silence until it has.
+    Hungry(feed);
+    return;
+  }
+  // A music at volume 0 holds its place and costs nothing.
+  const int volume = feed.volume.load(std::memory_order_relaxed);
+  if (volume <= 0) return;
+  const uint64_t from = feed.from.load(std::memory_order_relaxed);
   // The mixer has laid silence into `out`; the effects are mixed on top.
-  if (got > 0) SDL_MixAudioFormat(out, mixBuffer_.data(), deviceFormat_, static_cast<Uint32>(got), feed->volume);
-  if (feed->failed && got < len) {
-    // The file cannot be read on (it was cut or went away): the music ends
-    // here, and the game thread hears of it.
-    sounding_ = nullptr;
+  // What the feeder has not delivered yet stays silent.
+  feed.ring.Take(static_cast<size_t>(len), from, [&](const uint8_t* data, size_t n) {
+    SDL_MixAudioFormat(out, data, deviceFormat_, static_cast<Uint32>(n), volume);
+    out += n;
+  });
+  const uint64_t endAt = feed.endAt.load(std::memory_order_acquire);
+  if (endAt != NoEndAt && std::max(feed.ring.Read(), from) >= endAt) {
+    // The file could not be read on (it was cut or went away): the music
+    // ends here, and the game thread hears of it.
+    feed.ended.store(start, std::memory_order_release);
+    MusicFeed* expected = &feed;
+    sounding_.compare_exchange_strong(expected, nullptr);
     WakeGameThread(-1);
+    return;
+  }
+  if (feed.ring.Space(from) >= feed.ring.Capacity() / 4) Hungry(feed);
+}
+
+void SdlAudio::Hungry(MusicFeed& feed) {
+  // A semaphore's post never waits; once per fill is enough.
+  if (!feed.hungry.exchange(true)) WakeFeeder();
+}
+
+// --- the music (feeder) -------------------------------------------------------
+
+// The feeder sleeps until the audio thread has taken a quarter of a ring or
+// the game thread has loaded or started a music, then fills every ring.
+void SdlAudio::Feed() {
+  for (;;) {
+    feederWake_.acquire();
+    while (feederWake_.try_acquire()) {
+    }
+    if (feederStopping_.load()) return;
+    FeedAll();
   }
 }
 
-int SdlAudio::Pull(MusicFeed& feed, uint8_t* out, int len) {
-  constexpr uint64_t ReadBytes = 16384;
-  int got = 0;
-  while (got < len) {
-    const int n = SDL_AudioStreamGet(feed.stream, out + got, len - got);
-    if (n < 0) {
-      feed.failed = true;
-      break;
-    }
-    if (n > 0) {
-      got += n;
+void SdlAudio::FeedAll() {
+  std::vector<std::shared_ptr<MusicFeed>> feeds;
+  {
+    std::lock_guard<std::mutex> lock(feedsMutex_);
+    feeds = feeds_;
+  }
+  for (const auto& feed : feeds) Fill(*feed);
+}
+
+void SdlAudio::Fill(MusicFeed& feed) {
+  feed.hungry.store(false);
+  const uint32_t start = feed.starts.load(std::memory_order_acquire);
+  if (start != feed.fedStart) {
+    // Started from the beginning: what the ring holds is dropped (the audio
+    // thread skips to `from`), the file and its conversion start over.
+    feed.fedStart = start;
+    feed.pos = 0;
+    feed.failed = false;
+    SDL_AudioStreamClear(feed.stream);
+    feed.endAt.store(NoEndAt, std::memory_order_relaxed);
+    feed.from.store(feed.ring.Written(), std::memory_order_relaxed);
+    feed.ready.store(start, std::memory_order_release);
+  }
+  if (feed.endAt.load(std::memory_order_relaxed) != NoEndAt) return;
+  const uint64_t from = feed.from.load(std::memory_order_relaxed);
+  for (;;) {
+    size_t n = feed.ring.Space(from);
+    n -= n % feed.deviceFrame;
+    if (n == 0) return;
+    uint8_t* to = feed.ring.WriteSpan(n);
+    const int got = SDL_AudioStreamGet(feed.stream, to, static_cast<int>(n));
+    if (got > 0) {
+      feed.ring.Commit(static_cast<size_t>(got));
       continue;
     }
-    if (feed.failed) break;
-    const WaveLayout& w = feed.layout;
-    if (w.DataBytes == 0) {
+    if (got == 0 && !feed.failed && ReadOn(feed)) continue;
+    if (got == 0 && !feed.failed) {
+      // What the stream still holds is played out first.
       feed.failed = true;
-      break;
+      SDL_AudioStreamFlush(feed.stream);
+      continue;
     }
-    if (feed.pos >= w.DataBytes) feed.pos = 0;  // the loop: on at the start
-    uint64_t want = std::min<uint64_t>(w.DataBytes - feed.pos, ReadBytes);
-    want -= want % feed.frameBytes;
-    if (want == 0) want = feed.frameBytes;
-    if (readBuffer_.size() < want * 2) readBuffer_.resize(static_cast<size_t>(want * 2));
-    ssize_t r;
-    do {
-      r = ::pread(feed.fd, readBuffer_.data(), static_cast<size_t>(want), static_cast<off_t>(w.DataOffset + feed.pos));
-    } while (r < 0 && errno == EINTR);
-    size_t bytes = r > 0 ? static_cast<size_t>(r) - static_cast<size_t>(r) % feed.frameBytes : 0;
-    if (bytes == 0) {
-      feed.failed = true;
-      continue;  // what the stream still holds is played out
-    }
-    feed.pos += bytes;
-    const uint8_t* data = readBuffer_.data();
-    if (w.Bits == 24) {
-      // Widened in place from the end: 3 bytes become 4, the low byte 0.
-      const size_t samples = bytes / 3;
-      uint8_t* b = readBuffer_.data();
-      for (size_t i = samples; i-- > 0;) {
-        b[i * 4 + 3] = b[i * 3 + 2];
-        b[i * 4 + 2] = b[i * 3 + 1];
-        b[i * 4 + 1] = b[i * 3];
-        b[i * 4] = 0;
-      }
-      bytes = samples * 4;
-    }
-    if (SDL_AudioStreamPut(feed.stream, data, static_cast<int>(bytes)) != 0) feed.failed = true;
+    // The sound ends where the ring ends now.
+    feed.endAt.store(feed.ring.Written(), std::memory_order_release);
+    return;
   }
-  return got;
+}
+
+bool SdlAudio::ReadOn(MusicFeed& feed) {
+  constexpr uint64_t ReadBytes = 16384;
+  const WaveLayout& w = feed.layout;
+  if (w.DataBytes < feed.frameBytes) return false;
+  if (feed.pos >= w.DataBytes) feed.pos = 0;  // the loop: on at the start
+  uint64_t want = std::min<uint64_t>(w.DataBytes - feed.pos, ReadBytes);
+  want -= want % feed.frameBytes;
+  if (readBuffer_.size() < want * 2) readBuffer_.resize(static_cast<size_t>(want * 2));
+  ssize_t r;
+  do {
+    r = ::pread(feed.fd, readBuffer_.data(), static_cast<size_t>(want), static_cast<off_t>(w.DataOffset + feed.pos));
+  } while (r < 0 && errno == EINTR);
+  size_t bytes = r > 0 ? static_cast<size_t>(r) - static_cast<size_t>(r) % feed.frameBytes : 0;
+  if (bytes == 0) return false;
+  feed.pos += bytes;
+  if (w.Bits == 24) {
+    // Widened in place from the end: 3 bytes become 4, the low byte 0.
+    const size_t samples = bytes / 3;
+    uint8_t* b = readBuffer_.data();
+    for (size_t i = samples; i-- > 0;) {
+      b[i * 4 + 3] = b[i * 3 + 2];
+      b[i * 4 + 2] = b[i * 3 + 1];
+      b[i * 4 + 1] = b[i * 3];
+      b[i * 4] = 0;
+    }
+    bytes = samples * 4;
+  }
+  return SDL_AudioStreamPut(feed.stream, readBuffer_.data(), static_cast<int>(bytes)) == 0;
 }
 
 void SdlAudio::AllocateChannels() {
@@ -208,10 +366,13 @@ int SdlAudio::NewId(SdlPlayer* player) {
   return id;
 }
 
-void SdlAudio::Forget(int id) { players_.erase(id); }
+void SdlAudio::Forget(int id) {
+  players_.erase(id);
+  UpdateDevice();
+}
 
 void SdlAudio::DeliverEnds(Backend& backend) {
-  const uint32_t now = SDL_GetTicks();
+  const uint32_t now = Now();
   std::vector<int> ended;
   for (auto& [id, player] : players_)
     if (player->TakeEnd(now)) ended.push_back(id);
@@ -222,10 +383,11 @@ void SdlAudio::DeliverEnds(Backend& backend) {
     auto handler = it->second->OnDeactivate;
     if (handler) Guarded(backend, handler);
   }
+  UpdateDevice();
 }
 
 uint32_t SdlAudio::MsToNextSilentEnd() const {
-  const uint32_t now = SDL_GetTicks();
+  const uint32_t now = Now();
   uint32_t next = NoEnd;
   for (const auto& [id, player] : players_) next = std::min(next, player->SilentRemaining(now));
   return next;
@@ -284,26 +446,29 @@ SdlPlayer::~SdlPlayer() { audio_->Forget(id_); }
 void SdlPlayer::SetVolume(int percent) {
   volume_ = std::clamp(percent, 0, 100);
   ApplyVolume();
+  audio_->UpdateDevice();
 }
 
 void SdlPlayer::Pause() {
   if (!sounding_ || paused_) return;
   paused_ = true;
-  pausedAt_ = SDL_GetTicks();
+  pausedAt_ = audio_->Now();
   if (!silent_) Hold(true);
+  audio_->UpdateDevice();
 }
 
 void SdlPlayer::Resume() {
   if (!sounding_ || !paused_) return;
   paused_ = false;
-  startedAt_ += SDL_GetTicks() - pausedAt_;
+  startedAt_ += audio_->Now() - pausedAt_;
   if (!silent_) Hold(false);
+  audio_->UpdateDevice();
 }
 
 void SdlPlayer::StartClock() {
   sounding_ = true;
   paused_ = false;
-  startedAt_ = SDL_GetTicks();
+  startedAt_ = audio_->Now();
 }
 
 bool SdlPlayer::TakeEnd(uint32_t now) {
@@ -372,6 +537,7 @@ void SdlEffectPlayer::Play() {
     if (Mix_Paused(id_)) Mix_Resume(id_);
   }
   StartClock();
+  audio_->UpdateDevice();
 }
 
 void SdlEffectPlayer::Stop() {
@@ -379,6 +545,7 @@ void SdlEffectPlayer::Stop() {
   // then no end of the sound.
   sounding_ = paused_ = false;
   Halt();
+  audio_->UpdateDevice();
 }
 
 void SdlEffectPlayer::Halt() {
@@ -407,58 +574,75 @@ MusicFeed::~MusicFeed() {
 
 SdlMusicPlayer::~SdlMusicPlayer() {
   sounding_ = false;
-  Sound(false);
+  audio_->DropFeed(feed_);
 }
 
 void SdlMusicPlayer::Load(const std::string& path) {
-  auto feed = std::make_unique<MusicFeed>();
-  feed->name = path;
-  feed->fd = OpenRegularFile(path);  // closed with the feed, also on a throw
-  feed->layout = ReadWaveLayout(feed->fd, path);
-  const WaveLayout w = feed->layout;  // a copy: a silent player drops the feed
-  feed->frameBytes = w.Channels * (w.Bits / 8);
+  const int fd = OpenRegularFile(path);
+  WaveLayout w;
+  try {
+    w = ReadWaveLayout(fd, path);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  std::shared_ptr<MusicFeed> feed;
   int frequency = 0, channels = 0;
   uint16_t format = 0;
   if (audio_->Open() && audio_->DeviceFormat(frequency, format, channels)) {
-    const uint8_t sourceChannels = static_cast<uint8_t>(w.Channels);
-    feed->stream = SDL_NewAudioStream(SourceFormat(w.Bits), sourceChannels, static_cast<int>(w.Rate), format,
-                                      static_cast<uint8_t>(channels), frequency);
+    const uint32_t deviceFrame = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<uint32_t>(channels);
+    const uint64_t aheadFrames =
+        std::max<uint64_t>(static_cast<uint64_t>(frequency) * audio_->options_.aheadMs / 1000, 1);
+    feed = std::make_shared<MusicFeed>(static_cast<size_t>(aheadFrames * deviceFrame));
+    feed->fd = fd;  // closed with the feed, also on a throw
+    feed->deviceFrame = deviceFrame;
+    feed->deviceRate = frequency;
+    feed->stream = SDL_NewAudioStream(SourceFormat(w.Bits), static_cast<uint8_t>(w.Channels), static_cast<int>(w.Rate),
+                                      format, static_cast<uint8_t>(channels), frequency);
     if (!feed->stream) throw GameError(CannotPlay(path, SDL_GetError()));
   } else {
-    feed.reset();  // silent: the clock plays its length
+    ::close(fd);  // silent: the clock plays its length
+  }
+  if (feed) {
+    feed->name = path;
+    feed->layout = w;
+    feed->frameBytes = w.Channels * (w.Bits / 8);
   }
   // The new music replaces the old one quietly: no end notification.
   sounding_ = paused_ = false;
-  Sound(false);
+  audio_->DropFeed(feed_);
   feed_ = std::move(feed);
   durationMs_ = w.DurationMs;
   loaded_ = true;
+  fresh_ = true;
   ApplyVolume();
+  // The feeder fills the ring from the start at once, so the first Play
+  // is heard without delay.
+  if (feed_) audio_->AddFeed(feed_);
 }
 
 void SdlMusicPlayer::Sound(bool on) {
-  if (!feed_ && on) return;
-  std::lock_guard<std::mutex> lock(audio_->musicMutex_);
+  if (!feed_) return;
   if (on)
-    audio_->sounding_ = feed_.get();
-  else if (audio_->sounding_ && audio_->sounding_ == feed_.get())
-    audio_->sounding_ = nullptr;
+    audio_->SoundMusic(feed_.get());
+  else
+    audio_->HushMusic(feed_.get());
 }
 
 void SdlMusicPlayer::Play() {
   // Nothing to play, and no end that would start it again at once.
   if (sounding_ || !loaded_ || durationMs_ == 0) return;
   silent_ = !feed_;
-  if (feed_) {
-    {
-      std::lock_guard<std::mutex> lock(audio_->musicMutex_);
-      feed_->pos = 0;
-      feed_->failed = false;
-      SDL_AudioStreamClear(feed_->stream);
-    }
-    Sound(true);
+  if (feed_ && !fresh_) {
+    // Not sounding, so the audio thread does not take it up any more once
+    // a mix that began before has ended; then it starts over.
+    audio_->WaitForMix();
+    feed_->starts.fetch_add(1, std::memory_order_release);
+    audio_->WakeFeeder();
   }
+  fresh_ = false;
   StartClock();
+  Sound(true);
 }
 
 void SdlMusicPlayer::Stop() {
@@ -468,31 +652,28 @@ void SdlMusicPlayer::Stop() {
 
 void SdlMusicPlayer::Hold(bool held) { Sound(!held); }
 
+uint64_t SdlMusicPlayer::FramesPlayed() const {
+  if (!feed_) return 0;
+  const uint32_t start = feed_->starts.load(std::memory_order_relaxed);
+  if (feed_->ready.load(std::memory_order_acquire) != start) return 0;
+  const uint64_t from = feed_->from.load(std::memory_order_relaxed);
+  return (std::max(feed_->ring.Read(), from) - from) / feed_->deviceFrame;
+}
+
 double SdlMusicPlayer::PositionSeconds() const {
   if (!feed_) return -1;
-  int frequency = 0, channels = 0;
-  uint16_t format = 0;
-  if (!audio_->DeviceFormat(frequency, format, channels)) return -1;
-  std::lock_guard<std::mutex> lock(audio_->musicMutex_);
   const WaveLayout& w = feed_->layout;
-  // What was read, less what waits converted in the stream.
-  const double bytesPerSecond = static_cast<double>(feed_->frameBytes) * w.Rate;
-  const double deviceFrame = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-  const double waiting = SDL_AudioStreamAvailable(feed_->stream) / deviceFrame / frequency;
-  double at = static_cast<double>(feed_->pos) / bytesPerSecond - waiting;
-  if (at < 0) at += static_cast<double>(w.DataBytes) / bytesPerSecond;
-  return at;
+  const double played = static_cast<double>(FramesPlayed()) / feed_->deviceRate;
+  const double length = static_cast<double>(w.DataBytes) / (static_cast<double>(feed_->frameBytes) * w.Rate);
+  return length > 0 ? std::fmod(played, length) : 0;
 }
 
 void SdlMusicPlayer::ApplyVolume() {
-  if (!feed_) return;
-  std::lock_guard<std::mutex> lock(audio_->musicMutex_);
-  feed_->volume = volume_ * MIX_MAX_VOLUME / 100;
+  if (feed_) feed_->volume.store(volume_ * MIX_MAX_VOLUME / 100, std::memory_order_relaxed);
 }
 
 bool SdlMusicPlayer::MixerEnded() const {
-  std::lock_guard<std::mutex> lock(audio_->musicMutex_);
-  return feed_ && feed_->failed && audio_->sounding_ != feed_.get();
+  return feed_ && feed_->ended.load(std::memory_order_acquire) == feed_->starts.load(std::memory_order_relaxed);
 }
 
 }  // namespace platform

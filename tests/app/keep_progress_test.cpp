@@ -14,7 +14,7 @@
 #include "GameFixture.h"
 #include "board/PlayerFiles.h"
 #include "board/SavedGameFile.h"
-#include "platform/UserFolder.h"
+#include "platform/FolderFiles.h"
 
 namespace {
 
@@ -49,25 +49,30 @@ class KeepProgress : public GameFixture {
     GameFixture::TearDown();
   }
 
-  // Permissions do not stop root: the game then runs as nobody, in a folder
-  // nobody may write (so that a profile could be replaced there).
-  // Started as root: the tests of another user's files can be played (as
-  // an ordinary user, as in a package build, they are skipped).
+  // A file the game may not read. Permissions do not stop root: started as
+  // root, the game then runs as nobody (in a folder nobody may write, so
+  // that the file could be replaced there) and the file is root's; started
+  // as an ordinary user, the file is the user's own without any permission.
   const bool root_ = ::geteuid() == 0;
   void AsNobody() {
+    if (!root_) return;
     ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
     ASSERT_EQ(::seteuid(65534), 0);
   }
+  // Back as the user who started, with the unreadable files readable again.
   void AsRoot() {
     if (root_ && ::geteuid() != 0) {
       ASSERT_EQ(::seteuid(0), 0);
     }
+    for (const std::string& name : unreadable_) ::chmod((dir_ / name).c_str(), 0600);
+    unreadable_.clear();
   }
-  // A profile of root's that nobody may read.
   void PutUnreadable(const std::string& name, const std::string& bytes) {
     Put(name, bytes);
-    ASSERT_EQ(::chmod((dir_ / name).c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((dir_ / name).c_str(), root_ ? 0600 : 0000), 0);
+    unreadable_.push_back(name);
   }
+  std::vector<std::string> unreadable_;
   void FileSizeLimit(rlim_t bytes) {
     rlimit limit{bytes, RLIM_INFINITY};
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -201,6 +206,40 @@ TEST_F(KeepProgress, ClosingTheWindowKeepsWhatTheLevelWasWorth) {
   }
 }
 
+TEST_F(KeepProgress, EveryEndKeepsTheGameOnceAndAlike) {
+  // A close, the Exit path's close followed by the window's, and a lost
+  // display (from the message loop, or inside the X call when the process
+  // ends on return) all keep what a close keeps, and only once: a level
+  // waiting after "Time out!" costs one life, not one per end.
+  enum class End { Close, CloseTwice, DisplayLost, DisplayLostNow, DisplayLostThenClose };
+  for (const bool timedOut : {false, true})
+    for (const End end : {End::Close, End::CloseTwice, End::DisplayLost, End::DisplayLostNow, End::DisplayLostThenClose}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(end)) + (timedOut ? " timed out" : " in play"));
+      fs::remove(dir_ / "ANNA001.dat");
+      fs::remove(dir_ / "ANNAProfile.dat");
+      Put("Players.dat", "ANNA\r\n");
+      Put("001-0", timedOut ? TimedOutLevel() : LongLevel());
+      TZumbrelGameForm& f = Start();
+      IntoPackOne(f);
+      if (timedOut) RunUntil([&] { return WaitingForClick(f); });
+      const bool lost = end == End::DisplayLost || end == End::DisplayLostNow || end == End::DisplayLostThenClose;
+      if (lost) f.Form.DisplayLost(end == End::DisplayLostNow);
+      if (end == End::DisplayLostNow) {
+        // Nothing comes after the call: everything is on disk already.
+        EXPECT_EQ(ProfileOnDisk("ANNA").Lives, timedOut ? 2 : 3);
+      }
+      if (end != End::DisplayLost && end != End::DisplayLostNow) f.Form.CloseRequested();
+      if (end == End::CloseTwice) f.Form.CloseRequested();
+      EXPECT_TRUE(f.Loop.Terminated());
+      f.FormDestroy();
+      EXPECT_EQ(f.DisplayWasLost(), lost);
+      ASSERT_TRUE(Has("ANNA001.dat"));
+      EXPECT_EQ(ProfileOnDisk("ANNA").Lives, timedOut ? 2 : 3);
+      EXPECT_TRUE(backend_.Errors().empty()) << backend_.Errors().front();
+      form_.reset();
+    }
+}
+
 TEST_F(KeepProgress, AClosedLevelIsOfferedByTheContinueDialog) {
   Put("Players.dat", "ANNA\r\n");
   Put("001-0", LongLevel());
@@ -224,7 +263,6 @@ TEST_F(KeepProgress, AClosedLevelIsOfferedByTheContinueDialog) {
 // --- what could not be read is never written over ----------------------------------
 
 TEST_F(KeepProgress, AnUnreadableProfileAtStartIsSaidAndLeftAlone) {
-  if (!root_) GTEST_SKIP() << "needs root, to play as another user whose file root owns";
   ProfileData anna;
   anna.Score = 777, anna.Lives = 9, anna.CompletedPacks = 5;
   const std::string annaBytes = EncodeProfile(anna);
@@ -249,14 +287,13 @@ TEST_F(KeepProgress, AnUnreadableProfileAtStartIsSaidAndLeftAlone) {
 }
 
 TEST_F(KeepProgress, SwitchingToAnUnreadablePlayerChangesNothing) {
-  if (!root_) GTEST_SKIP() << "needs root, to play as another user whose file root owns";
   ProfileData bob, anna;
   bob.Score = 1200, bob.Lives = 5;
   anna.Score = 777;
   Put("Players.dat", "BOB\r\nANNA\r\n");
   Put("BOBProfile.dat", EncodeProfile(bob));
-  PutUnreadable("ANNAProfile.dat", EncodeProfile(anna));
-  const std::string annaBytes = Get("ANNAProfile.dat");
+  const std::string annaBytes = EncodeProfile(anna);
+  PutUnreadable("ANNAProfile.dat", annaBytes);
   AsNobody();
   TZumbrelGameForm& f = Start();
   ASSERT_EQ(f.G.PlayerName, "BOB");

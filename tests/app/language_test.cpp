@@ -1,5 +1,6 @@
-// The game in the player's language: every catalogue complete, every text
-// fitting the box it is drawn into with the game's own typeface, and the
+// The game in the player's language: every marked text in the template and
+// every catalogue complete, every text fitting where the game draws it in
+// the game's own typeface, and the
 // language found in the environment as any program finds it, also where that
 // language's locale was never generated; a damaged catalogue leaves the game
 // in English.
@@ -14,10 +15,12 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Layout.h"
 #include "platform/Controls.h"
 #include "platform/I18n.h"
 #include "platform/Text.h"
@@ -103,39 +106,38 @@ std::vector<std::string> Placeholders(const std::string& s) {
   return found;
 }
 
-// Where a text is drawn: the game font at `Size` (steps down to `Smallest`
-// where the screen allows it), and the widest it may be there.
+// The texts the bee says in its bubble (each line steps down to
+// layout::BubbleSmallest where a language makes it longer than
+// layout::BubbleTextMax).
+const std::vector<std::string> kBubbleTexts = {
+    "Who are",       "you?",         "Select a",       "level pack", "Game",      "Paused",    "Game not",
+    "saved",         "Cannot read",  "that player",    "Not a",      "good name", "Watch out", "the time.",
+    "No more moves", "Shuffling...", "Click anywhere", "Good Job!",  "Time out!", "Hello",     "Go",
+    "Level %d"};
+
+// A text written at a fixed place of a screen, not into a control: the game
+// font at `Size`, and the widest it may be there.
 struct Box {
-  int Size, Width, Smallest;
+  int Size, Width;
   bool Bold = true;
 };
 
-// Every text drawn into a box of fixed size (the scrolling credits, the
-// greeting that is cut to fit, error boxes and --help have no such box).
-const std::map<std::string, Box>& Boxes() {
+// Every such text with room of a fixed size (the scrolling credits and the
+// greeting that is cut to fit, error boxes and --help have none).
+const std::map<std::string, Box>& PlacedTexts() {
   static const std::map<std::string, Box> boxes = [] {
     std::map<std::string, Box> b;
-    for (const char* t : {"Start Game", "Options", "How to play"}) b[t] = {14, 161 - 8, 12};
-    for (const char* t : {"Exit", "Back", "Resume", "Save && Exit", "Continue", "New Game", "Cancel", "Add Player",
-                          "Close"})
-      b[t] = {14, 113 - 8, 12};
-    for (const char* t : {"Menu", "Hint"}) b[t] = {14, 105 - 8, 12};
-    for (const char* t : {"Who are", "you?", "Select a", "level pack", "Game", "Paused", "Game not", "saved",
-                          "Cannot read", "that player", "Not a", "good name", "Watch out", "the time.", "No more moves",
-                          "Shuffling...", "Click anywhere", "Good Job!", "Time out!", "Hello", "Go", "Level %d"})
-      b[t] = {14, 130, 12};
-    b["NEW PLAYER"] = {10, 140, 10};
-    b["SCORE"] = {10, 100, 10};
-    b["Volume"] = {14, 160, 14};
-    b["Full Screen"] = {14, 190, 14};
-    b["If this is not you click here."] = {12, 470, 12};
+    b["SCORE"] = {10, 100};  // centred on the score box's label
+    b["Volume"] = {14, 160};
+    b["Full Screen"] = {14, 190};
+    b["If this is not you click here."] = {12, 470};
     for (const char* t : {"Make a line with 3 or more", "same objects.", "Break all dark tiles to", "complete level.",
                           "Some tiles are covered", "with a net.", "Tear all nets to complete level."})
-      b[t] = {14, 325, 14};  // from x 20 to the first animation at x 350
-    for (const char* t : {"There are power tools", "helping you play better."}) b[t] = {14, 250, 14};
+      b[t] = {14, 325};  // from x 20 to the first animation at x 350
+    for (const char* t : {"There are power tools", "helping you play better."}) b[t] = {14, 250};
     for (const char* t : {"Keys: arrows move the cursor,", "W E D X Z A the six around S.",
                           "Enter or S picks, 1-4 tools, H hint,", "P pause, Esc back, F11 full screen."})
-      b[t] = {11, 244, 11};  // from x 132 to the tool card at x 380
+      b[t] = {11, 244};  // from x 132 to the tool card at x 380
     return b;
   }();
   return boxes;
@@ -143,8 +145,29 @@ const std::map<std::string, Box>& Boxes() {
 
 // The text as the screen shows it: "&&" on a button is one "&", and the
 // widest level number stands in for "%d".
-std::string AsShown(const std::string& text) {
-  return platform::Fill(platform::ShownCaption(text), {"10"});
+std::string AsShown(const std::string& text) { return platform::Fill(platform::ShownCaption(text), {"10"}); }
+
+// The columns where a control painted with a text differs from the same
+// control painted without one: the text's ink, as the player sees it.
+// {-1, -1} when the text left no ink.
+std::pair<int, int> InkColumns(const platform::Control& control, const std::function<void(const std::string&)>& set,
+                               const std::string& text) {
+  platform::Picture with, without;
+  with.SetSize(control.ScreenLeft() + control.Width, control.ScreenTop() + control.Height, {0, 128, 0});
+  without.SetSize(with.Width(), with.Height(), {0, 128, 0});
+  set(text);
+  control.Paint(with);
+  set("");
+  control.Paint(without);
+  int first = -1, last = -1;
+  for (int x = control.ScreenLeft(); x < with.Width(); ++x)
+    for (int y = control.ScreenTop(); y < with.Height(); ++y)
+      if (!(with.Pixel(x, y) == without.Pixel(x, y))) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
 }
 
 TEST(Languages, EveryCatalogueIsCompleteAndKeepsThePlaceholders) {
@@ -172,28 +195,114 @@ TEST(Languages, EveryCatalogueIsCompleteAndKeepsThePlaceholders) {
   }
 }
 
-TEST(Languages, EveryTextFitsItsBoxInTheGameFont) {
-  // English too: the boxes are the ones the screens draw into.
-  std::map<std::string, std::map<std::string, std::string>> texts;  // language -> English -> shown
-  for (const auto& [id, box] : Boxes()) texts["en"][id] = id;
-  for (const std::string& lang : Languages())
-    for (const Entry& e : ReadPo(std::string(ZB_SOURCE_DIR) + "/po/" + lang + ".po"))
-      if (Boxes().count(e.Id)) texts[lang][e.Id] = e.Str;
-  for (const auto& [lang, byId] : texts) {
-    EXPECT_EQ(byId.size(), Boxes().size()) << lang << ": a boxed text is missing";
-    for (const auto& [id, text] : byId) {
-      const Box& box = Boxes().at(id);
-      const std::string shown = AsShown(text);
+// The texts marked in the code (and in the desktop files), extracted again as
+// the pot target extracts them, are the texts of the committed template: a
+// new text cannot reach a player untranslated, since every catalogue must
+// translate every text of the template.
+TEST(Languages, TheTemplateHoldsEveryMarkedText) {
+  const std::string fresh =
+      (fs::temp_directory_path() / ("zumbrel-texts-" + std::to_string(::getpid()) + ".pot")).string();
+  const std::string command =
+      std::string(ZB_SOURCE_DIR) + "/po/extract-texts '" + ZB_SOURCE_DIR + "' '" + fresh + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command << " (xgettext and msgcat: scripts/setup.sh installs gettext)";
+  std::set<std::string> marked, committed;
+  for (const Entry& e : ReadPo(fresh)) marked.insert(e.Id);
+  for (const Entry& e : ReadPo(std::string(ZB_SOURCE_DIR) + "/po/zumbrel.pot")) committed.insert(e.Id);
+  fs::remove(fresh);
+  ASSERT_GT(marked.size(), 80u);
+  for (const std::string& id : marked)
+    EXPECT_TRUE(committed.count(id)) << "marked for translation but not in po/zumbrel.pot: \"" << id
+                                     << "\" (cmake --build build --target pot, then translate it in every po/*.po)";
+  for (const std::string& id : committed)
+    EXPECT_TRUE(marked.count(id)) << "in po/zumbrel.pot but no longer in the code: \"" << id
+                                  << "\" (cmake --build build --target pot)";
+}
+
+// Every text in every language, English too, measured in the game's own font
+// where the game draws it: on the real controls of a started game as their
+// painters draw them, in the bee's bubble by the layout's limits, and at the
+// fixed places of the screens.
+class Fitting : public GameFixture {};
+
+TEST_F(Fitting, EveryTextFitsWhereTheGameDrawsIt) {
+  TZumbrelGameForm& f = Start();
+  std::vector<std::string> langs = {"en"};
+  std::map<std::string, std::map<std::string, std::string>> catalogues;  // language -> English -> translation
+  for (const std::string& lang : Languages()) {
+    langs.push_back(lang);
+    for (const Entry& e : ReadPo(std::string(ZB_SOURCE_DIR) + "/po/" + lang + ".po")) catalogues[lang][e.Id] = e.Str;
+  }
+  // `id` in `lang`; a failure (and no text) where the catalogue lacks it, so
+  // that a text renamed in the code cannot leave its box unchecked.
+  auto in = [&](const std::string& lang, const std::string& id) -> std::string {
+    if (lang == "en") return id;
+    const auto it = catalogues[lang].find(id);
+    if (it != catalogues[lang].end() && !it->second.empty()) return it->second;
+    ADD_FAILURE() << lang << ": no translation of \"" << id << "\"";
+    return "";
+  };
+
+  // The buttons: the caption's ink stays clear of the border and the bevel,
+  // where the painter would cut it, by a column of the face on each side.
+  platform::Button* const buttons[] = {&f.SGBtn,   &f.OpsBtn,  &f.HlpBtn,    &f.ExtBtn, &f.BckBtn,
+                                       &f.MenuBtn, &f.HintBtn, &f.ResumeBtn, &f.SEBtn,  &f.EBtn,
+                                       &f.ContBtn, &f.NewBtn,  &f.CancelBtn, &f.AddBtn, &f.ClsBtn};
+  for (platform::Button* b : buttons) {
+    const std::string id = b->Caption;
+    auto caption = [b](const std::string& text) { b->Caption = text; };
+    for (const std::string& lang : langs) {
+      const std::string text = in(lang, id);
+      const auto [first, last] = InkColumns(*b, caption, text);
+      EXPECT_TRUE(first >= b->ScreenLeft() + 3 && last <= b->ScreenLeft() + b->Width - 4)
+          << lang << ": \"" << platform::ShownCaption(text) << "\" on " << b->Name << " (\"" << id << "\") inks x "
+          << first << ".." << last << ", the button spans " << b->ScreenLeft() << ".."
+          << b->ScreenLeft() + b->Width - 1;
+      EXPECT_EQ(platform::MissingGlyphs(platform::ShownCaption(text), platform::Font{}), "") << lang << ": " << text;
+    }
+    b->Caption = id;
+  }
+
+  // The name field's first text stays inside the field's frame.
+  {
+    platform::Edit& e = f.PlayerNameE;
+    const std::string id = e.Text;  // "NEW PLAYER" until a name is typed
+    auto field = [&e](const std::string& text) { e.Text = text; };
+    for (const std::string& lang : langs) {
+      const std::string text = in(lang, id);
+      const auto [first, last] = InkColumns(e, field, text);
+      EXPECT_TRUE(first > e.ScreenLeft() + 1 && last < e.ScreenLeft() + e.Width - 2)
+          << lang << ": \"" << text << "\" inks x " << first << ".." << last << ", the field spans " << e.ScreenLeft()
+          << ".." << e.ScreenLeft() + e.Width - 1;
+      EXPECT_EQ(platform::MissingGlyphs(text, platform::Font{}), "") << lang << ": " << text;
+    }
+    e.Text = id;
+  }
+
+  // The bee's bubble, a line at a time, as the caption plate fits it.
+  for (const std::string& id : kBubbleTexts)
+    for (const std::string& lang : langs) {
+      const std::string shown = AsShown(in(lang, id));
+      int width = 0;
+      const platform::Font fitted =
+          platform::FitFont(shown, platform::Font{}, layout::BubbleTextMax, layout::BubbleSmallest, &width);
+      EXPECT_LE(width, layout::BubbleTextMax)
+          << lang << ": \"" << shown << "\" (for \"" << id << "\") is " << width << " px at size " << fitted.Size
+          << ", the bubble's line " << layout::BubbleTextMax;
+      EXPECT_EQ(platform::MissingGlyphs(shown, fitted), "") << lang << ": " << shown;
+    }
+
+  // The texts at fixed places, in one size each.
+  for (const auto& [id, box] : PlacedTexts())
+    for (const std::string& lang : langs) {
+      const std::string shown = AsShown(in(lang, id));
       platform::Font font;
       font.Size = box.Size;
       font.Bold = box.Bold;
-      const platform::Font fitted = platform::FitFont(shown, font, box.Width, box.Smallest);
-      const int width = platform::TextWidth(shown, fitted);
+      const int width = platform::TextWidth(shown, font);
       EXPECT_LE(width, box.Width) << lang << ": \"" << shown << "\" (for \"" << id << "\") is " << width
-                                  << " px at size " << fitted.Size << ", its box " << box.Width;
-      EXPECT_EQ(platform::MissingGlyphs(shown, fitted), "") << lang << ": " << shown;
+                                  << " px at size " << box.Size << ", its room " << box.Width;
+      EXPECT_EQ(platform::MissingGlyphs(shown, font), "") << lang << ": " << shown;
     }
-  }
 }
 
 TEST(Languages, TheScrollingLineHasEveryGlyph) {
@@ -240,8 +349,7 @@ TEST(Languages, TheLanguageComesFromTheEnvironmentWithoutItsLocale) {
   };
   for (const EnvCase& c : cases) {
     SCOPED_TRACE(c.What);
-    const std::string want =
-        std::string(c.Language) == "en" ? "Start Game" : Translation(c.Language, "Start Game");
+    const std::string want = std::string(c.Language) == "en" ? "Start Game" : Translation(c.Language, "Start Game");
     ASSERT_FALSE(want.empty());
     EXPECT_EXIT(
         {

@@ -1,6 +1,6 @@
 // Whole-file writes that never leave a partial file: replacing, what a
 // failing write leaves behind and says, temporary files of killed writers,
-// links, pipes, and the once-per-file reporting of the game's own files.
+// links, pipes. (The players' folder's own rules: players_folder_test.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,12 +17,10 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/UserFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::FileWriter;
 using platform::GameError;
 using platform::WriteWholeFile;
 
@@ -190,43 +188,6 @@ TEST_F(AtomicWrite, RemovingAFileThatIsGoneIsNoFailure) {
   Put("plain", "x");
   EXPECT_EQ(ErrorOf([&] { platform::RemoveFile(Path("plain/f.dat")); }),
             "Cannot delete file \"" + Path("plain/f.dat") + "\". Not a directory.");
-}
-
-// The game's files: a file is reported when it first fails, not again while
-// it goes on failing, and afresh after it was written once.
-TEST_F(AtomicWrite, AFailingFileIsReportedOnceUntilItIsWritten) {
-  FileWriter files;
-  Put("sub", "a file where the folder should be");
-  const std::string a = Path("sub/a.dat"), b = Path("sub/b.dat");
-  const std::string failA = "Cannot open file \"" + a + "\". Not a directory.";
-  const std::string failB = "Cannot open file \"" + b + "\". Not a directory.";
-
-  EXPECT_FALSE(files.Write(a, "A1"));
-  EXPECT_FALSE(files.Write(b, "B1"));
-  EXPECT_FALSE(files.Write(a, "A2"));
-  EXPECT_EQ(files.TakeReport(), failA + "\n" + failB) << "one report for what failed together";
-  EXPECT_EQ(files.TakeReport(), "");
-  ASSERT_NE(files.Unwritten(a), nullptr);
-  EXPECT_EQ(*files.Unwritten(a), "A2") << "the newest data that did not reach the file";
-
-  EXPECT_FALSE(files.Write(a, "A3"));
-  EXPECT_FALSE(files.Remove(b));
-  EXPECT_EQ(files.TakeReport(), "") << "still failing: nothing new";
-  EXPECT_EQ(files.Unwritten(b), nullptr) << "after a deletion there is nothing to read back";
-
-  fs::remove(Path("sub"));
-  fs::create_directory(Path("sub"));
-  EXPECT_TRUE(files.Write(a, "A4"));
-  EXPECT_EQ(files.Unwritten(a), nullptr);
-  EXPECT_EQ(Get("sub/a.dat"), "A4");
-  fs::remove_all(Path("sub"));
-  Put("sub", "a file again");
-  EXPECT_FALSE(files.Write(a, "A5"));
-  EXPECT_FALSE(files.Write(b, "B2"));
-  EXPECT_EQ(files.TakeReport(), failA) << "a is news again after its success; b never stopped failing";
-  EXPECT_FALSE(files.Remove(a));
-  EXPECT_EQ(files.TakeReport(), "");
-  EXPECT_EQ(files.Unwritten(a), nullptr);
 }
 
 }  // namespace

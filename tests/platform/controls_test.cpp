@@ -44,6 +44,7 @@ class RecordingBackend final : public Backend {
 struct Seen {
   int downs = 0, moves = 0, ups = 0, clicks = 0;
   std::vector<int> keys;
+  std::vector<platform::Action> actions;  // the form's
   int lastX = 0, lastY = 0;
   MouseButton lastButton = MouseButton::Middle;
 };
@@ -59,7 +60,7 @@ void Watch(Window& w, Seen& s) {
   w.OnMouseDown = [&s](MouseButton b, int x, int y) { ++s.downs, s.lastButton = b, s.lastX = x, s.lastY = y; };
   w.OnMouseMove = [&s](MouseButton, int x, int y) { ++s.moves, s.lastX = x, s.lastY = y; };
   w.OnMouseUp = [&s](MouseButton b, int x, int y) { ++s.ups, s.lastButton = b, s.lastX = x, s.lastY = y; };
-  w.OnKeyDown = [&s](int key) { s.keys.push_back(key); };
+  w.OnAction = [&s](const platform::Action& a) { s.actions.push_back(a); };
 }
 
 // A window with one shown button at (100, 100), 113 x 57, watched.
@@ -176,7 +177,7 @@ TEST_F(ButtonFixture, AFailingHandlerShowsTheErrorAndTheNextEventStillWorks) {
   window.MouseDown(MouseButton::Left, 10, 10);
   EXPECT_EQ(form.downs, 1) << "the failed click left no capture behind";
   window.MouseUp(MouseButton::Left, 10, 10);
-  window.OnKeyDown = [](int) { throw GameError("bad key"); };
+  window.OnAction = [](const platform::Action&) { throw GameError("bad key"); };
   window.KeyDown(vk::Escape);
   EXPECT_EQ(backend.errors.back(), "bad key");
 }
@@ -457,7 +458,7 @@ TEST_F(EditFixture, FocusSelectsAllSoTypingReplacesTheText) {
   window.KeyDown(vk::Return);
   EXPECT_EQ(editSeen.keys, (std::vector<int>{vk::Return}));
   EXPECT_EQ(edit.Text, "ABC1");
-  EXPECT_TRUE(form.keys.empty());
+  EXPECT_TRUE(form.actions.empty());
 }
 
 TEST_F(EditFixture, EditingKeysAndLimits) {
@@ -503,12 +504,13 @@ TEST_F(EditFixture, ClickFocusesAndPlacesTheCaret) {
 
 TEST_F(EditFixture, KeysGoToTheFormWithoutAShowingFocus) {
   window.KeyDown(vk::Space);
-  EXPECT_EQ(form.keys, (std::vector<int>{vk::Space}));
+  EXPECT_EQ(form.actions, (std::vector<platform::Action>{platform::KeyAction(vk::Space)}));
   window.SetFocus(&edit);
   edit.Visible = false;
   window.TextInput("Z");
   window.KeyDown(vk::Escape);
-  EXPECT_EQ(form.keys, (std::vector<int>{vk::Space, vk::Escape}));
+  EXPECT_EQ(form.actions,
+            (std::vector<platform::Action>{platform::KeyAction(vk::Space), platform::KeyAction(vk::Escape)}));
   EXPECT_EQ(window.Focused(), nullptr);
   EXPECT_EQ(edit.Text, "NEW PLAYER");
   EXPECT_EQ(backend.textInput, (std::vector<bool>{true, false}));

@@ -79,7 +79,10 @@ start_x() {  # start_x WIDTHxHEIGHT: an X server on a free display, with openbox
   local n
   # shellcheck disable=SC2317  # called through wait_for
   wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  for n in $(seq 91 99) $(seq 191 199); do
+  # ZB_X_DISPLAY=N: that display number only (where several runs share a machine).
+  for n in ${ZB_X_DISPLAY:-$(seq 91 99) $(seq 191 199)}; do
+    # That one display may still be on its way down from the last server.
+    [ -n "${ZB_X_DISPLAY:-}" ] && wait_for 10 eval '[ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]'
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp >"$TMP/xvfb-$1-$n.log" 2>&1 &
     XVFB_PID=$!

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "app/Screens.h"
-#include "platform/Gamepad.h"
+#include "platform/Actions.h"
 #include "app/ZumbrelGameForm.h"
 #include "board/Rules.h"
 #include "board/Shuffle.h"
@@ -283,15 +283,30 @@ void Monkey::Event() {
     Note("move " + at(t));
     w.MouseMove(t.X, t.Y);
   } else if (kind < 780) {
-    // The design's keys, the keyboard's play (arrows, the six neighbour
-    // keys, S, the tools, H, F11) and the pad's own keys.
+    // The original pause keys, the keyboard's play (arrows, the six neighbour
+    // keys, S, the tools, H, F11) and the pad's shoulders (-1, -2).
     static constexpr int Keys[] = {32, 32, 27, 27, 80, 80, 13, 13, 8, 9,   37,  38,  39,  40,  46,  36,  35,  112,
                                    16, 17, 37, 38, 39, 40, 37, 38, 39, 40, 'W', 'E', 'D', 'X', 'Z', 'A', 'S', 'S',
-                                   '1', '2', '3', '4', 'H', 122, platform::vk::PadNextTool, platform::vk::PadPreviousTool};
+                                   '1', '2', '3', '4', 'H', 122, -1, -2};
     int key = Chance(75) ? Keys[Pick(std::size(Keys))] : 'A' + static_cast<int>(Pick(26));
     if (Chance(3)) key = static_cast<int>(Pick(256));
-    Note("key " + std::to_string(key));
-    w.KeyDown(key);
+    if (key < 0) {
+      const platform::PadButton b = key == -1 ? platform::PadButton::RightShoulder : platform::PadButton::LeftShoulder;
+      Note(key == -1 ? "pad rb" : "pad lb");
+      w.PadButtonDown(b);
+      w.PadButtonUp(b);
+    } else if (platform::KeyRepeats(key) && Chance(25)) {
+      // Held a while: it repeats as the game repeats what is held.
+      const uint32_t ms = Pick(1200);
+      Note("key " + std::to_string(key) + " held " + std::to_string(ms) + " ms");
+      w.KeyDown(key);
+      f.Loop.RunUntil(backend_.TickCount() + ms);
+      if (form_ && !f.Loop.Terminated()) w.KeyUp(key);
+    } else {
+      Note("key " + std::to_string(key));
+      w.KeyDown(key);
+      w.KeyUp(key);
+    }
   } else if (kind < 840) {
     static const char* Names[] = {
         "ANNA",   "BOB", "ZED", "Mia", "a",   "",   " ",   "LONGER NAME THAN FITS IN THE LIST BOX",
@@ -301,7 +316,10 @@ void Monkey::Event() {
       for (int i = static_cast<int>(Pick(6)); i > 0; --i) text += static_cast<char>('A' + Pick(26));
     Note("type \"" + text + "\"" + (f.PlayerNameE.Showing() ? "" : " (no name field)"));
     w.TextInput(text);
-    if (Chance(50)) w.KeyDown(platform::vk::Return);
+    if (Chance(50)) {
+      w.KeyDown(platform::vk::Return);
+      w.KeyUp(platform::vk::Return);
+    }
   } else if (kind < 870) {
     Note("focusloss");
     w.FocusLost();

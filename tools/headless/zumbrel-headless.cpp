@@ -6,6 +6,9 @@
 //   wait MS | move X Y | down X Y [left|right] | up X Y [left|right]
 //   click X Y [left|right] | key CODE | type TEXT | focusloss
 //   shot FILE.png | state | close | pad BUTTON | stick X Y
+//   keydown CODE | keyup CODE | paddown BUTTON | padup BUTTON
+// "key" and "pad" press and let go at once; the held forms let go only at
+// their "keyup" or "padup", repeating as the game repeats what is held.
 // It prints what the game does: "sound NAME", "stop NAME", "pause NAME",
 // "resume NAME", "error MESSAGE", "timer NAME on|off", and the lines of
 // "state".
@@ -25,7 +28,7 @@
 #include "app/GameDir.h"
 #include "app/ZumbrelGameForm.h"
 #include "platform/I18n.h"
-#include "platform/Gamepad.h"
+#include "platform/Actions.h"
 #include "platform/ImageFiles.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/headless/Monkey.h"
@@ -239,22 +242,23 @@ int main(int argc, char** argv) {
       if (!words_ok(3, 4) || !point() || (words.size() == 4 && !ParseButton(words[3], button))) return bad();
       if (cmd != "up") w.MouseDown(button, static_cast<int>(x), static_cast<int>(y));
       if (cmd != "down") w.MouseUp(button, static_cast<int>(x), static_cast<int>(y));
-    } else if (cmd == "key") {
+    } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
       long long code = 0;
       if (!words_ok(2, 2) || !integer(1, 0, INT32_MAX, code)) return bad();
-      w.KeyDown(static_cast<int>(code));
-    } else if (cmd == "pad") {
-      // A press of a gamepad button, as the real window gets it.
+      if (cmd != "keyup") w.KeyDown(static_cast<int>(code));
+      if (cmd != "keydown") w.KeyUp(static_cast<int>(code));
+    } else if (cmd == "pad" || cmd == "paddown" || cmd == "padup") {
+      // A gamepad button, as the real window gets it.
       const std::optional<platform::PadButton> b = words_ok(2, 2) ? platform::PadButtonNamed(words[1]) : std::nullopt;
       if (!b) return bad();
-      w.KeyDown(platform::PadKey(*b));
+      if (cmd != "padup") w.PadButtonDown(*b);
+      if (cmd != "paddown") w.PadButtonUp(*b);
     } else if (cmd == "stick") {
-      // The left stick held at (X, Y), each -1..1; its keys come as the
+      // The left stick held at (X, Y), each -1..1; its moves repeat as the
       // game's time passes ("stick 0 0" lets go).
       double sx = 0, sy = 0;
       if (!words_ok(3, 3) || !ParseUnit(words[1], sx) || !ParseUnit(words[2], sy)) return bad();
-      backend.Stick.Set(sx, sy, backend.TickCount());
-      while (const auto key = backend.Stick.Due(backend.TickCount())) w.KeyDown(*key);
+      w.PadStick(sx, sy);
     } else if (cmd == "type") {
       std::string text = line.substr(line.find("type") + 4);
       if (!text.empty() && text.front() == ' ') text.erase(0, 1);

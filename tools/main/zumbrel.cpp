@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     }
     form.Run();
     form.FormDestroy();
+    if (form.DisplayWasLost()) return 1;
   } catch (const std::exception& e) {
     backend->ShowError(e.what());
     return 1;

@@ -1,0 +1,248 @@
+#include "platform/PlayersFolder.h"
+
+#include <sys/file.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+
+#include "platform/Errors.h"
+
+namespace platform {
+
+PlayersFolder::~PlayersFolder() { Close(); }
+
+PlayersFolder::Lock PlayersFolder::Open(const std::string& folder) {
+  Close();
+  auto disk = std::make_unique<DiskFolder>(folder);
+  Lock lock = Lock::None;
+  if (disk->Descriptor() >= 0) {
+    if (::flock(disk->Descriptor(), LOCK_EX | LOCK_NB) == 0) {
+      lock = Lock::Held;
+    } else if (errno == EWOULDBLOCK) {
+      // Another game keeps these players: this one leaves every file alone.
+      return Lock::HeldElsewhere;
+    }
+    // Otherwise a file system without locks (some network folders) cannot
+    // tell; the game then runs as it did before there was a lock.
+  }
+  Start(std::move(disk));
+  return lock;
+}
+
+void PlayersFolder::Open(std::shared_ptr<FolderFiles> files) {
+  Close();
+  Start(std::move(files));
+}
+
+void PlayersFolder::Start(std::shared_ptr<FolderFiles> files) {
+  files_ = std::move(files);
+  stop_ = false;
+  flushed_ = false;
+  writer_ = std::thread([this] { Run(); });
+}
+
+void PlayersFolder::Close() {
+  if (!files_) return;
+  // Nothing handed over is lost: the writer ends once it has done it all.
+  if (quiet_) HandOverQuiet();
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  work_.notify_all();
+  writer_.join();
+  files_.reset();  // closes the folder, which drops the lock
+  unreadable_.clear();
+  const std::lock_guard lock(mutex_);
+  failing_.clear();
+  report_.clear();
+}
+
+// --- reads -----------------------------------------------------------------------
+
+std::optional<std::optional<std::string>> PlayersFolder::Newest(const std::string& name) const {
+  for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
+    if (it->Name == name) return it->Data;
+  if (current_ && current_->Name == name) return current_->Data;
+  const auto failing = failing_.find(name);
+  if (failing != failing_.end() && failing->second.Keep == Failure::Retry && failing->second.Data)
+    return failing->second.Data;
+  return std::nullopt;
+}
+
+std::optional<std::string> PlayersFolder::Read(const std::string& name) {
+  if (!files_) return std::nullopt;
+  if (quiet_ && quiet_->Name == name) return quiet_->Data;
+  {
+    const std::lock_guard lock(mutex_);
+    if (auto newest = Newest(name)) return *newest;
+  }
+  try {
+    std::optional<std::string> data = ReadChecked(*files_, name);
+    unreadable_.erase(name);
+    return data;
+  } catch (const GameError&) {
+    unreadable_.insert(name);
+    throw;
+  }
+}
+
+bool PlayersFolder::Exists(const std::string& name) {
+  if (!files_) return false;
+  if (quiet_ && quiet_->Name == name) return true;
+  {
+    const std::lock_guard lock(mutex_);
+    if (auto newest = Newest(name)) return newest->has_value();
+  }
+  try {
+    return ResolveInFolder(*files_, name).Kind == FolderFiles::Kind::Regular;
+  } catch (const GameError&) {
+    return true;  // something stands there that Read will refuse, and say why
+  }
+}
+
+// --- writes ----------------------------------------------------------------------
+
+uint64_t PlayersFolder::Enqueue(Job job) {
+  // A write still waiting is replaced: only the newest data matter, and they
+  // go in the order they were handed over.
+  queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.Name == job.Name; }),
+               queue_.end());
+  job.Serial = ++serial_;
+  queue_.push_back(std::move(job));
+  work_.notify_one();
+  return serial_;
+}
+
+void PlayersFolder::Write(const std::string& name, std::string data, Failure keep) {
+  if (!files_ || unreadable_.count(name)) return;
+  if (quiet_ && quiet_->Name == name) quiet_.reset();
+  const std::lock_guard lock(mutex_);
+  Enqueue(Job{name, std::move(data), keep});
+}
+
+bool PlayersFolder::WriteAndWait(const std::string& name, std::string data, Failure keep) {
+  if (!files_ || unreadable_.count(name)) return false;
+  if (quiet_ && quiet_->Name == name) quiet_.reset();
+  std::unique_lock lock(mutex_);
+  waitedDone_ = false;
+  waitFor_ = Enqueue(Job{name, std::move(data), keep});
+  done_.wait(lock, [this] { return waitedDone_; });
+  return waitedOk_;
+}
+
+void PlayersFolder::Remove(const std::string& name) {
+  if (!files_) return;
+  if (quiet_ && quiet_->Name == name) quiet_.reset();
+  const std::lock_guard lock(mutex_);
+  Enqueue(Job{name, std::nullopt, Failure::Keep});
+}
+
+void PlayersFolder::WriteWhenQuiet(const std::string& name, std::string data, uint32_t now) {
+  if (!files_ || unreadable_.count(name)) return;
+  if (quiet_ && quiet_->Name != name) HandOverQuiet();
+  quiet_ = Quiet{name, std::move(data), now + QuietMs};
+}
+
+bool PlayersFolder::Tick(uint32_t now) {
+  // Signed distance: the tick count wraps.
+  if (!quiet_ || static_cast<int32_t>(now - quiet_->Due) < 0) return false;
+  HandOverQuiet();
+  return true;
+}
+
+void PlayersFolder::HandOverQuiet() {
+  Quiet quiet = std::move(*quiet_);
+  quiet_.reset();
+  // A write point like any other: what failed before is tried again first.
+  RetryFailed();
+  const std::lock_guard lock(mutex_);
+  Enqueue(Job{quiet.Name, std::move(quiet.Data), Failure::Retry});
+}
+
+void PlayersFolder::RetryFailed(bool last) {
+  if (!files_) return;
+  const std::lock_guard lock(mutex_);
+  for (const auto& [name, failing] : failing_) {
+    if (failing.Keep != Failure::Retry || !failing.Data || unreadable_.count(name)) continue;
+    // A newer write of it is on its way already.
+    const bool handed = (current_ && current_->Name == name) ||
+                        std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.Name == name; });
+    if (!handed) Enqueue(Job{name, failing.Data, failing.Keep, last});
+  }
+}
+
+// --- the writer ------------------------------------------------------------------
+
+void PlayersFolder::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopped, and everything is done
+    current_ = std::move(queue_.front());
+    queue_.pop_front();
+    const Job& job = *current_;  // changed by nobody until it is reset below
+    lock.unlock();
+    std::string error;
+    try {
+      if (job.Data)
+        WriteChecked(*files_, job.Name, *job.Data);
+      else
+        RemoveChecked(*files_, job.Name);
+    } catch (const std::exception& e) {
+      error = e.what();
+      if (error.empty()) error = files_->Path() + job.Name;
+    }
+    lock.lock();
+    if (error.empty())
+      failing_.erase(job.Name);
+    else
+      Failed(job.Name, Failing{job.Data, job.Keep}, error, job.Last);
+    if (job.Serial == waitFor_) {
+      waitedOk_ = error.empty();
+      waitedDone_ = true;
+    }
+    current_.reset();
+    done_.notify_all();
+  }
+}
+
+void PlayersFolder::Failed(const std::string& name, Failing failing, const std::string& message, bool reportAgain) {
+  const bool known = failing_.count(name) != 0;
+  failing_[name] = std::move(failing);
+  if (!known || (reportAgain && std::find(report_.begin(), report_.end(), message) == report_.end()))
+    report_.push_back(message);
+}
+
+// --- waiting and reporting -------------------------------------------------------
+
+bool PlayersFolder::Idle() const {
+  const std::lock_guard lock(mutex_);
+  return queue_.empty() && !current_;
+}
+
+void PlayersFolder::Settle() {
+  if (!files_) return;
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return queue_.empty() && !current_; });
+}
+
+std::string PlayersFolder::TakeReport() {
+  const std::lock_guard lock(mutex_);
+  std::string report;
+  for (const std::string& message : report_) report += (report.empty() ? "" : "\n") + message;
+  report_.clear();
+  return report;
+}
+
+void PlayersFolder::FlushAtEnd() {
+  if (!files_ || flushed_) return;
+  flushed_ = true;
+  if (quiet_) HandOverQuiet();
+  Settle();
+  RetryFailed(true);
+  Settle();
+}
+
+}  // namespace platform

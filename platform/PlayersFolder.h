@@ -1,0 +1,172 @@
+// The players' folder: the one place where the game writes (the register,
+// the profiles and the saved games), and the one owner of it. Everything
+// here exists so that nothing a player earned is ever lost or written over,
+// and so that a slow disk never stalls a frame:
+//
+//   the lock ........ one game per players' folder (an advisory lock on the
+//                     folder's descriptor, dropped by the kernel with the
+//                     process, so a killed game never blocks the next start)
+//   reads ........... at once, on the caller's thread; the newest data the
+//                     game handed over wins over the disk
+//   writes .......... handed to a thread of their own and done in order; a
+//                     later write of a file replaces one of it still waiting
+//   settings ........ handed over once they have stood still a while
+//   failures ........ kept, tried again, reported once (see below)
+//   the end ......... FlushAtEnd waits for every write and tries the failed
+//                     ones a last time
+//
+// Files are named relative to the folder ("Players.dat"); messages name
+// them with the folder's path in front. Which files may be read or written
+// at all (no pipe, no link out of the folder) is FolderFiles.h's rule.
+//
+// Reporting rule: a file is reported the first time a write or a deletion of
+// it fails. While it goes on failing it is not reported again (the player
+// already knows; a box at every level end would only nag), unless the last
+// try at the end of the game fails too: then its data are lost, and the
+// player is told so. Once a write or deletion of it succeeds, a later
+// failure is news and is reported afresh.
+//
+// Threads: every call but the writer's own work comes from one thread (the
+// game's); the failures come back to it through TakeReport.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/FolderFiles.h"
+
+namespace platform {
+
+class PlayersFolder {
+ public:
+  PlayersFolder() = default;
+  // Close.
+  ~PlayersFolder();
+  PlayersFolder(const PlayersFolder&) = delete;
+  PlayersFolder& operator=(const PlayersFolder&) = delete;
+
+  // How long settings stand still before they are written.
+  static constexpr uint32_t QuietMs = 1000;
+
+  enum class Lock {
+    Held,           // this game owns the folder
+    HeldElsewhere,  // another game (or another PlayersFolder here) does: nothing is opened
+    None,           // the folder cannot be opened (its writes fail and say why) or
+                    // its file system has no locks: the game runs without one
+  };
+  // Opens the folder on disk and locks it.
+  Lock Open(const std::string& folder);
+  // Works on any folder, unlocked (a MemoryFolder in tests and benchmarks,
+  // which keep a hand on it to look inside).
+  void Open(std::shared_ptr<FolderFiles> files);
+  bool IsOpen() const { return files_ != nullptr; }
+  // Hands over waiting settings, waits for every write, stops the writer and
+  // releases the lock. Failures found here are not reported: FlushAtEnd first.
+  void Close();
+
+  // What to do with the data of a failed write.
+  enum class Failure {
+    Keep,   // kept, never read back (a saved game: the player saves again)
+    Retry,  // read back instead of the file, written again at every RetryFailed (profiles, register)
+  };
+
+  // Reads a file: nullopt when it does not exist. The data of a write still
+  // waiting or being written, or of a failed Retry write, come first. One
+  // that exists but cannot be read (or is no plain file of the folder)
+  // throws GameError, and from then on is never written over in this run,
+  // until it has been read.
+  std::optional<std::string> Read(const std::string& name);
+  // Whether Read finds something: data, or an error to show (a link out of
+  // the folder); a pipe or a folder in its place is nothing.
+  bool Exists(const std::string& name);
+
+  // Hands a write over; the game goes on at once. A file that could not be
+  // read is left alone: nothing is written and nothing reported (its read
+  // error has been shown).
+  void Write(const std::string& name, std::string data, Failure keep = Failure::Keep);
+  // The same, waiting for that write: false when it failed or was left alone.
+  bool WriteAndWait(const std::string& name, std::string data, Failure keep = Failure::Keep);
+  // Hands a deletion over.
+  void Remove(const std::string& name);
+  // Settings: handed over once `now` (milliseconds) has moved QuietMs past
+  // the last call, with its data. Any other write of the same file hands
+  // over newer data and so takes their place; one of another file first
+  // hands these over.
+  void WriteWhenQuiet(const std::string& name, std::string data, uint32_t now);
+  // Hands waiting settings over when their quiet time is up; true when it did.
+  bool Tick(uint32_t now);
+  // Hands over again every failed Retry write, the last try at the end of
+  // the game when `last` (a file that still fails is then reported again).
+  void RetryFailed(bool last = false);
+
+  // Nothing handed over is waiting or being written.
+  bool Idle() const;
+  // Waits until Idle.
+  void Settle();
+  // The failures not reported yet, one message a line, or "" when there are
+  // none; taking them clears them.
+  std::string TakeReport();
+  // The end of the game: hands waiting settings over, waits for every
+  // write, tries each failed one a last time and waits for that too. Once
+  // per game; later calls do nothing.
+  void FlushAtEnd();
+
+ private:
+  struct Job {
+    std::string Name;
+    std::optional<std::string> Data;  // nullopt: a deletion
+    Failure Keep = Failure::Keep;
+    bool Last = false;
+    uint64_t Serial = 0;
+  };
+  struct Failing {
+    std::optional<std::string> Data;
+    Failure Keep = Failure::Keep;
+  };
+  struct Quiet {
+    std::string Name, Data;
+    uint32_t Due = 0;
+  };
+
+  void Start(std::shared_ptr<FolderFiles> files);
+  // Queues a job (the mutex held); returns its serial.
+  uint64_t Enqueue(Job job);
+  void HandOverQuiet();
+  void Run();
+  void Failed(const std::string& name, Failing failing, const std::string& message, bool reportAgain);
+  // The newest data handed over for `name` (the mutex held): nullopt when
+  // none, an empty optional inside for a deletion.
+  std::optional<std::optional<std::string>> Newest(const std::string& name) const;
+
+  std::shared_ptr<FolderFiles> files_;
+  std::thread writer_;
+
+  // Shared with the writer.
+  mutable std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::deque<Job> queue_;
+  std::optional<Job> current_;  // being written
+  uint64_t serial_ = 0;
+  uint64_t waitFor_ = 0;
+  bool waitedOk_ = false, waitedDone_ = false;
+  bool stop_ = false;
+  // Files whose last write or deletion failed (and was reported).
+  std::map<std::string, Failing> failing_;
+  std::vector<std::string> report_;
+
+  // The game's thread only.
+  std::set<std::string> unreadable_;  // exist but could not be read: never written over
+  std::optional<Quiet> quiet_;
+  bool flushed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+// The keys and the pad in the game: the board's keys reach the handlers the
+// mouse reaches (a refused swap, a net, a tool, a grey pack come out alike),
+// and the focus of the menus is the control itself, in a list each screen
+// makes when it starts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "GameFixture.h"
+#include "board/Rules.h"
+
+namespace {
+
+using platform::MouseButton;
+namespace vk = platform::vk;
+
+class Keys : public GameFixture {
+ protected:
+  // A game on the first level of pack 1, playing, its board at rest with
+  // kind(c, r) in every real cell (codes: '1' a plain cell, '4' a net).
+  TZumbrelGameForm& Play(const std::string& codes, const std::function<int(int, int)>& kind) {
+    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(codes, LevelSpec{.Seconds = 300}));
+    for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
+    EXPECT_TRUE(f.GameTim.Enabled());
+    FillBoard(kind);
+    f.G.SelectedCell = NoCell;
+    f.G.Score = f.G.ShownScore = 0;
+    log_.clear();
+    return f;
+  }
+  void Key(int code) {
+    form_->Form.KeyDown(code);
+    form_->Form.KeyUp(code);
+  }
+  void ClickCell(int c, int r) {
+    const TBoardCell& cell = form_->G.Board[CellIndex(c, r)];
+    Click(cell.PosX + 21, cell.PosY + 18);
+  }
+  // What a press changed: every cell, the score, the selection, the tool,
+  // and what was heard.
+  std::string Outcome() const {
+    const GameState& g = form_->G;
+    std::ostringstream out;
+    for (const TBoardCell& c : g.Board)
+      out << int(c.Code) << int(c.Kind) << (c.Selected ? "s" : "") << (c.SwapProgress != 0 ? "w" : "")
+          << (c.FadeLevel > 0 ? "f" : "") << " ";
+    out << "score " << g.Score << " selected " << g.SelectedCell << " tool " << int(g.ToolMode) << " cursor slot "
+        << form_->Form.CursorSlot() << "\n";
+    for (const std::string& line : log_) out << line << "\n";
+    return out.str();
+  }
+};
+
+std::string Codes(char code = '1') {
+  std::string codes(150, code);
+  codes[15 * 9 + 14] = '3';  // two dark layers keep the level open
+  return codes;
+}
+
+TEST_F(Keys, TheBoardsKeysReachTheHandlersOfTheMouse) {
+  // Each way played twice from the same start: by the mouse, then by the
+  // keys from a cursor standing on the first cell. The outcome is taken at
+  // once and again once the swaps have run.
+  struct Way {
+    const char* what;
+    std::string codes;
+    std::function<int(int, int)> kind;
+    std::function<void()> mouse, keys;
+  };
+  auto at = [this](int c, int r) { form_->G.KeyCursor = CellIndex(c, r); };
+  std::string netted = Codes();
+  netted[15 * 5 + 4] = '4';  // (4, 5) caught in a net
+  const Way ways[] = {
+      {"a swap that makes a line", Codes(),
+       [](int c, int r) {
+         return c == 4 && (r == 3 || r == 5 || r == 6) ? 4 : c == 4 && r == 4 ? 5 : FarMoveKind(c, r);
+       },
+       [&] { ClickCell(4, 4), ClickCell(4, 3); }, [&] { at(4, 4), Key('S'), Key('W'); }},
+      {"a refused swap", Codes(),
+       [](int c, int r) { return c == 8 && r == 4   ? 4
+                                 : c == 8 && r == 5 ? 5
+                                                    : FarMoveKind(c, r); },
+       [&] { ClickCell(8, 4), ClickCell(8, 5); }, [&] { at(8, 4), Key(vk::Return), Key('X'); }},
+      {"a netted neighbour", netted, FarMoveKind, [&] { ClickCell(4, 4), ClickCell(4, 5); },
+       [&] { at(4, 4), Key('S'), Key('X'); }},
+      {"the bomb", Codes(), FarMoveKind, [&] { form_->G.BombCharge = 100, Click(100, 450), ClickCell(0, 4); },
+       [&] { form_->G.BombCharge = 100, at(0, 4), Key('2'), Key('S'); }},
+      {"a tool not charged", Codes(), FarMoveKind, [&] { form_->G.FireCharge = 99, Click(230, 450); },
+       [&] { form_->G.FireCharge = 99, Key('4'); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    std::string outcome[2][2];
+    for (int byKeys = 0; byKeys < 2; ++byKeys) {
+      Play(way.codes, way.kind);
+      (byKeys ? way.keys : way.mouse)();
+      outcome[byKeys][0] = Outcome();
+      Run(1500);
+      outcome[byKeys][1] = Outcome();
+    }
+    EXPECT_EQ(outcome[1][0], outcome[0][0]);
+    EXPECT_EQ(outcome[1][1], outcome[0][1]);
+  }
+}
+
+TEST_F(Keys, APackChosenByTheFocusIsChosenAsByTheMouse) {
+  // Pack 16 is grey on a first start, pack 2 open.
+  struct Way {
+    uint16_t pack;
+    int x, y;  // its icon's middle
+    size_t focusItem;
+  };
+  for (const Way& way : {Way{16, 175, 140, 4}, Way{2, 105, 175, 1}}) {
+    SCOPED_TRACE(way.pack);
+    std::string outcome[2];
+    for (int byFocus = 0; byFocus < 2; ++byFocus) {
+      Put("Players.dat", "ANN\r\n");
+      form_.reset();
+      TZumbrelGameForm& f = Start();
+      f.ShowPackScreen();
+      Run(100);
+      log_.clear();
+      if (byFocus)
+        f.PackFocus[way.focusItem].Activate();
+      else
+        Click(way.x, way.y);
+      std::ostringstream out;
+      for (const platform::Timer* t : f.Loop.Timers()) out << (t->Enabled() ? t->Name() + " " : "");
+      out << f.G.CurrentPack << " " << f.G.HoverPack << "\n";
+      for (const std::string& line : log_) out << line << "\n";
+      outcome[byFocus] = out.str();
+    }
+    EXPECT_EQ(outcome[1], outcome[0]);
+  }
+}
+
+TEST_F(Keys, TheFocusIsTheControlInAListMadeWhenTheScreenChanges) {
+  Put("Players.dat", "ANN\r\n");
+  TZumbrelGameForm& f = Start();
+  Run(300);
+  ASSERT_TRUE(f.MainMenuTim.Enabled());
+  const int made = f.Focus.Sets();
+  const auto items = f.Focus.Items();
+  Key(vk::Down);
+  EXPECT_EQ(f.Focus.Current(), &f.SGBtn) << "the first key shows the focus on the first item";
+  Run(1000);  // some sixty frames
+  EXPECT_EQ(f.Focus.Sets(), made) << "no list made again while the screen stays";
+  EXPECT_EQ(f.Focus.Items(), items);
+  EXPECT_TRUE(f.SGBtn.Focused);
+
+  // The focused control disabled: the focus goes to its nearest neighbour.
+  Key(vk::Tab);
+  Key(vk::Tab);
+  Key(vk::Tab);
+  ASSERT_EQ(f.Focus.Current(), &f.ExtBtn);
+  f.ExtBtn.Enabled = false;
+  Run(20);
+  EXPECT_EQ(f.Focus.Current(), &f.HlpBtn) << "How to play, above it, rather than the player link below";
+  EXPECT_TRUE(f.HlpBtn.Focused);
+  Key(vk::Down);
+  EXPECT_EQ(f.Focus.Current(), &f.PlayerLinkFocus) << "the disabled button is passed over";
+  f.ExtBtn.Enabled = true;
+
+  // The mouse hides it; a new screen has its own list and no focus.
+  f.Form.MouseMove(600, 20);
+  EXPECT_EQ(f.Focus.Current(), nullptr);
+  Key(vk::Down);
+  Key(vk::Return);  // Start Game
+  ASSERT_TRUE(f.PacksTim.Enabled());
+  EXPECT_EQ(f.Focus.Sets(), made + 1);
+  EXPECT_EQ(f.Focus.Current(), nullptr);
+  Run(20);
+  EXPECT_FALSE(f.SGBtn.Focused);
+}
+
+TEST_F(Keys, APauseHandedOverInsideALevelStartsWithoutAFocus) {
+  TZumbrelGameForm& f = Play(Codes(), FarMoveKind);
+  Key(vk::P);
+  Run(1500);
+  ASSERT_TRUE(f.GameMenuTim.Enabled());
+  Key(vk::Down);
+  EXPECT_EQ(f.Focus.Current(), &f.ResumeBtn);
+  Key(vk::Return);
+  Run(1500);
+  ASSERT_TRUE(f.GameTim.Enabled());
+  Key(vk::P);
+  Run(1500);
+  EXPECT_EQ(f.Focus.Current(), nullptr);
+  Key(vk::Down);
+  Key(vk::Down);
+  EXPECT_EQ(f.Focus.Current(), &f.SEBtn);
+}
+
+}  // namespace

@@ -1,0 +1,368 @@
+// The players' folder: which files may be read or written (on a folder in
+// memory that fails on demand, and on the disk where a link is swapped in),
+// the writer thread (order, newer data replacing waiting data, reads of what
+// is still on its way), settings after a quiet time, the once-per-file
+// reporting and the end's last try, and one game per folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/FolderFiles.h"
+#include "platform/MemoryFolder.h"
+#include "platform/PlayersFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FolderFiles;
+using platform::GameError;
+using platform::MemoryFolder;
+using platform::PlayersFolder;
+using Failure = PlayersFolder::Failure;
+
+const std::string Root = "/players/";
+
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const GameError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// The data read, "(none)", or the error.
+std::string ReadResult(FolderFiles& files, const std::string& name) {
+  try {
+    const std::optional<std::string> data = platform::ReadChecked(files, name);
+    return data ? *data : "(none)";
+  } catch (const GameError& e) {
+    return e.what();
+  }
+}
+
+std::string CannotOpen(const std::string& name, const std::string& why) {
+  return "Cannot open file \"" + Root + name + "\". " + why;
+}
+
+// --- the rules for a player's file ------------------------------------------------
+
+TEST(PlayerFileRules, OnlyPlainFilesOfTheFolderAreReadOrWritten) {
+  const std::string notPlain = "It is not a regular file.",
+                    outside = "It is a link that leads out of the players' folder.";
+  struct Case {
+    const char* what;
+    std::function<void(MemoryFolder&)> make;
+    std::string read;    // the data read, or the error
+    std::string write;   // "" when the write goes through
+    const char* landed;  // where the written data end up ("" none)
+  } cases[] = {
+      {"a plain file", [](MemoryFolder& m) { m.Put("f.dat", "old"); }, "old", "", "f.dat"},
+      {"nothing yet", [](MemoryFolder&) {}, "(none)", "", "f.dat"},
+      {"a pipe", [](MemoryFolder& m) { m.PutOther("f.dat"); }, CannotOpen("f.dat", notPlain),
+       CannotOpen("f.dat", notPlain), ""},
+      {"a folder", [](MemoryFolder& m) { m.PutFolder("f.dat"); }, CannotOpen("f.dat", "Is a directory."),
+       CannotOpen("f.dat", "Is a directory."), ""},
+      {"unreadable", [](MemoryFolder& m) { m.Put("f.dat", "old"), m.FailReads("f.dat", EACCES); },
+       CannotOpen("f.dat", "Permission denied."), "", "f.dat"},
+      {"a link inside", [](MemoryFolder& m) { m.Put("real.dat", "old"), m.PutLink("f.dat", "real.dat"); }, "old", "",
+       "real.dat"},
+      {"a link into a folder of the folder",
+       [](MemoryFolder& m) {
+         m.PutFolder("sub"), m.Put("sub/real.dat", "old"), m.PutLink("f.dat", "./sub/../sub/real.dat");
+       },
+       "old", "", "sub/real.dat"},
+      {"an absolute link inside",
+       [](MemoryFolder& m) { m.Put("real.dat", "old"), m.PutLink("f.dat", Root + "real.dat"); }, "old", "", "real.dat"},
+      {"a link to a file not made yet", [](MemoryFolder& m) { m.PutLink("f.dat", "new.dat"); }, "(none)", "",
+       "new.dat"},
+      {"a chain of links", [](MemoryFolder& m) { m.Put("c", "old"), m.PutLink("f.dat", "b"), m.PutLink("b", "c"); },
+       "old", "", "c"},
+      {"a link out by ..", [](MemoryFolder& m) { m.PutLink("f.dat", "../elsewhere/f.dat"); },
+       CannotOpen("f.dat", outside), CannotOpen("f.dat", outside), ""},
+      {"an absolute link out", [](MemoryFolder& m) { m.PutLink("f.dat", "/etc/passwd"); }, CannotOpen("f.dat", outside),
+       CannotOpen("f.dat", outside), ""},
+      {"a folder of the folder that is a link out",
+       [](MemoryFolder& m) { m.PutLink("sub", "/tmp"), m.PutLink("f.dat", "sub/x"); }, CannotOpen("f.dat", outside),
+       CannotOpen("f.dat", outside), ""},
+      {"a loop", [](MemoryFolder& m) { m.PutLink("f.dat", "b"), m.PutLink("b", "f.dat"); },
+       CannotOpen("f.dat", "Too many levels of symbolic links."),
+       CannotOpen("f.dat", "Too many levels of symbolic links."), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFolder m(Root);
+    c.make(m);
+    EXPECT_EQ(ReadResult(m, "f.dat"), c.read);
+    const FolderFiles::Kind before = m.KindAt("f.dat");
+    EXPECT_EQ(ErrorOf([&] { platform::WriteChecked(m, "f.dat", "new"); }), c.write);
+    if (*c.landed) {
+      EXPECT_EQ(m.Get(c.landed), "new");
+      EXPECT_EQ(m.KindAt("f.dat"), std::string(c.landed) == "f.dat" ? FolderFiles::Kind::Regular : before)
+          << "a link stays a link";
+    } else {
+      EXPECT_TRUE(m.Written().empty());
+      EXPECT_EQ(m.KindAt("f.dat"), before) << "left as it was";
+    }
+  }
+}
+
+TEST(PlayerFileRules, AFullOrReadOnlyDiskSaysWhy) {
+  const struct {
+    int err;
+    const char* why;
+  } cases[] = {{ENOSPC, "No space left on device."}, {EROFS, "Read-only file system."}, {EACCES, "Permission denied."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    MemoryFolder m(Root);
+    m.Put("f.dat", "old");
+    m.FailWrites(c.err);
+    m.FailRemoves(c.err);
+    EXPECT_EQ(ErrorOf([&] { platform::WriteChecked(m, "f.dat", "new"); }), CannotOpen("f.dat", c.why));
+    EXPECT_EQ(ErrorOf([&] { platform::RemoveChecked(m, "f.dat"); }),
+              "Cannot delete file \"" + Root + "f.dat\". " + c.why);
+    EXPECT_EQ(m.Get("f.dat"), "old");
+  }
+}
+
+// The real folder, with a link out of it swapped in after the checks: the
+// write replaces the link (its target is never written), and the read
+// refuses it (its target is never read).
+class SwappingFolder final : public FolderFiles {
+ public:
+  explicit SwappingFolder(const std::string& path) : FolderFiles(path), disk_(path) {}
+  std::function<void()> Swap;
+  std::vector<std::string> Roots() const override { return disk_.Roots(); }
+  int Stat(const std::string& name, Kind& kind) override { return disk_.Stat(name, kind); }
+  int ReadLink(const std::string& name, std::string& target) override { return disk_.ReadLink(name, target); }
+  int Read(const std::string& name, std::string& data) override {
+    return SwapThen([&] { return disk_.Read(name, data); });
+  }
+  int Write(const std::string& name, const std::string& data) override {
+    return SwapThen([&] { return disk_.Write(name, data); });
+  }
+  int Remove(const std::string& name) override { return disk_.Remove(name); }
+
+ private:
+  int SwapThen(const std::function<int()>& f) {
+    if (Swap) Swap();
+    return f();
+  }
+  platform::DiskFolder disk_;
+};
+
+TEST(PlayerFileRules, ALinkSwappedInAfterTheCheckNeverLeadsOut) {
+  const fs::path base = fs::temp_directory_path() / ("zumbrel-swap-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base / "players");
+  std::ofstream(base / "secret") << "outside";
+  std::ofstream(base / "players" / "f.dat") << "old";
+  SwappingFolder folder((base / "players").string() + "/");
+  folder.Swap = [&] {
+    fs::remove(base / "players" / "f.dat");
+    fs::create_symlink(base / "secret", base / "players" / "f.dat");
+  };
+
+  EXPECT_EQ(ReadResult(folder, "f.dat"),
+            "Cannot open file \"" + folder.Path() + "f.dat\". Too many levels of symbolic links.");
+  fs::remove(base / "players" / "f.dat");
+  std::ofstream(base / "players" / "f.dat") << "old";
+  platform::WriteChecked(folder, "f.dat", "new");
+  EXPECT_FALSE(fs::is_symlink(base / "players" / "f.dat")) << "the link itself was replaced";
+  std::ifstream written(base / "players" / "f.dat"), secret(base / "secret");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "outside");
+  fs::remove_all(base);
+}
+
+// --- the writer ---------------------------------------------------------------------
+
+class PlayersFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mem_ = std::make_shared<MemoryFolder>(Root);
+    folder_.Open(mem_);
+  }
+  MemoryFolder& Mem() { return *mem_; }
+  std::optional<std::string> Read(const std::string& name) { return folder_.Read(name); }
+
+  PlayersFolder folder_;
+  std::shared_ptr<MemoryFolder> mem_;
+};
+
+TEST_F(PlayersFolderTest, WritesGoOnTheirOwnThreadInOrderAndTheNewestDataWin) {
+  Mem().Hold();  // the disk takes each write only when the test says so
+  folder_.Write("a.dat", "A1");
+  while (Mem().Waiting() == 0) std::this_thread::yield();  // A1 is being written
+  folder_.Write("b.dat", "B1");
+  folder_.Write("a.dat", "A2");
+  folder_.Remove("c.dat");
+  folder_.Write("c.dat", "C1");
+  folder_.Remove("b.dat");
+  EXPECT_FALSE(folder_.Idle()) << "handed over while the disk holds everything";
+  EXPECT_EQ(Read("a.dat"), "A2") << "what is on its way is what the game reads";
+  EXPECT_EQ(Read("c.dat"), "C1");
+  EXPECT_EQ(Read("b.dat"), std::nullopt) << "a deletion on its way";
+  EXPECT_TRUE(folder_.Exists("c.dat"));
+  EXPECT_FALSE(folder_.Exists("b.dat"));
+  Mem().Release();
+  folder_.Settle();
+  EXPECT_TRUE(folder_.Idle());
+  // A1 was under way, so A2 follows it; B1 waited and was replaced by the
+  // deletion, the deletion of c.dat by its write.
+  EXPECT_EQ(Mem().Written(), (std::vector<std::string>{"a.dat", "a.dat", "c.dat"}));
+  EXPECT_EQ(Mem().Get("a.dat"), "A2");
+  EXPECT_EQ(Mem().Get("c.dat"), "C1");
+  EXPECT_EQ(Mem().KindAt("b.dat"), FolderFiles::Kind::Missing);
+  EXPECT_EQ(folder_.TakeReport(), "");
+}
+
+TEST_F(PlayersFolderTest, WriteAndWaitTellsWhetherThatWriteWentThrough) {
+  EXPECT_TRUE(folder_.WriteAndWait("s.dat", "S1"));
+  EXPECT_EQ(Mem().Get("s.dat"), "S1");
+  Mem().FailWrites(ENOSPC);
+  EXPECT_FALSE(folder_.WriteAndWait("s.dat", "S2"));
+  EXPECT_EQ(folder_.TakeReport(), CannotOpen("s.dat", "No space left on device."));
+  EXPECT_EQ(Read("s.dat"), "S1") << "a failed Keep write (a saved game) is never read back";
+}
+
+// A file is reported when it first fails, not again while it goes on
+// failing, and afresh after it was written once; the end's last try says
+// again what is lost.
+TEST_F(PlayersFolderTest, AFailingFileIsReportedOnceUntilItIsWritten) {
+  Mem().FailWrites(ENOSPC);
+  Mem().FailRemoves(ENOSPC);
+  const std::string full = "No space left on device.";
+  folder_.Write("a.dat", "A1", Failure::Retry);
+  folder_.Write("b.dat", "B1", Failure::Retry);
+  folder_.Settle();
+  folder_.Write("a.dat", "A2", Failure::Retry);
+  folder_.Settle();
+  EXPECT_EQ(folder_.TakeReport(), CannotOpen("a.dat", full) + "\n" + CannotOpen("b.dat", full))
+      << "one report for what failed together";
+  EXPECT_EQ(folder_.TakeReport(), "");
+  EXPECT_EQ(Read("a.dat"), "A2") << "the newest data that did not reach the file";
+
+  folder_.RetryFailed();
+  folder_.Remove("b.dat");
+  folder_.Settle();
+  EXPECT_EQ(folder_.TakeReport(), "") << "still failing: nothing new";
+  EXPECT_EQ(Read("b.dat"), std::nullopt) << "after a deletion there is nothing to read back";
+
+  Mem().FailWrites(0);
+  folder_.RetryFailed();  // room again: the next write point writes a.dat
+  folder_.Settle();
+  EXPECT_EQ(Mem().Get("a.dat"), "A2");
+  Mem().FailWrites(ENOSPC);
+  folder_.Write("a.dat", "A3", Failure::Retry);
+  folder_.Write("c.dat", "C1", Failure::Retry);
+  folder_.Settle();
+  EXPECT_EQ(folder_.TakeReport(), CannotOpen("a.dat", full) + "\n" + CannotOpen("c.dat", full))
+      << "a is news again after its success";
+
+  folder_.FlushAtEnd();
+  EXPECT_EQ(folder_.TakeReport(), CannotOpen("a.dat", full) + "\n" + CannotOpen("c.dat", full))
+      << "the last try says what is lost";
+  folder_.FlushAtEnd();
+  EXPECT_EQ(folder_.TakeReport(), "") << "once per game";
+}
+
+TEST_F(PlayersFolderTest, AFileThatCouldNotBeReadIsNeverWrittenOver) {
+  Mem().Put("p.dat", "theirs");
+  Mem().FailReads("p.dat", EACCES);
+  EXPECT_EQ(ErrorOf([&] { folder_.Read("p.dat"); }), CannotOpen("p.dat", "Permission denied."));
+  folder_.Write("p.dat", "mine", Failure::Retry);
+  EXPECT_FALSE(folder_.WriteAndWait("p.dat", "mine"));
+  folder_.WriteWhenQuiet("p.dat", "mine", 0);
+  EXPECT_FALSE(folder_.Tick(5000));
+  folder_.FlushAtEnd();
+  EXPECT_EQ(Mem().Get("p.dat"), "theirs");
+  EXPECT_TRUE(Mem().Written().empty());
+  EXPECT_EQ(folder_.TakeReport(), "") << "its read error has been shown";
+
+  // Once it has been read, it is the game's again.
+  Mem().FailReads("p.dat", 0);
+  EXPECT_EQ(Read("p.dat"), "theirs");
+  EXPECT_TRUE(folder_.WriteAndWait("p.dat", "mine"));
+}
+
+TEST_F(PlayersFolderTest, SettingsAreWrittenOnceTheyHaveStoodStill) {
+  // Thirty steps a second for a second, as a held key gives them.
+  uint32_t now = 5000;
+  for (int step = 0; step < 30; ++step, now += 33) {
+    folder_.WriteWhenQuiet("p.dat", "volume " + std::to_string(step), now);
+    EXPECT_FALSE(folder_.Tick(now));
+  }
+  const uint32_t last = now - 33;
+  EXPECT_EQ(Read("p.dat"), "volume 29") << "the game reads what it set";
+  EXPECT_FALSE(folder_.Tick(last + PlayersFolder::QuietMs - 1));
+  EXPECT_TRUE(folder_.Tick(last + PlayersFolder::QuietMs));
+  EXPECT_FALSE(folder_.Tick(last + 5000));
+  folder_.Settle();
+  EXPECT_EQ(Mem().Written(), std::vector<std::string>{"p.dat"});
+  EXPECT_EQ(Mem().Get("p.dat"), "volume 29");
+
+  // Progress in between carries the settings: the waiting write goes.
+  folder_.WriteWhenQuiet("p.dat", "volume 30", now);
+  folder_.Write("p.dat", "progress with volume 30", Failure::Retry);
+  EXPECT_FALSE(folder_.Tick(now + 5000));
+  folder_.Settle();
+  // Settings of another file hand the waiting ones over at once (a player
+  // switch writes the old profile anyway); the end hands over the rest.
+  folder_.WriteWhenQuiet("p.dat", "volume 31", now);
+  folder_.WriteWhenQuiet("q.dat", "volume 40", now);
+  folder_.FlushAtEnd();
+  EXPECT_EQ(Mem().Written(), (std::vector<std::string>{"p.dat", "p.dat", "p.dat", "q.dat"}));
+  EXPECT_EQ(Mem().Get("p.dat"), "volume 31");
+  EXPECT_EQ(Mem().Get("q.dat"), "volume 40");
+
+  // The tick count wraps.
+  folder_.WriteWhenQuiet("p.dat", "wrapped", 0xFFFFFF00u);
+  EXPECT_FALSE(folder_.Tick(0xFFFFFFF0u));
+  EXPECT_TRUE(folder_.Tick(0xFFFFFF00u + PlayersFolder::QuietMs));
+}
+
+TEST_F(PlayersFolderTest, CloseWritesEverythingItWasHanded) {
+  Mem().WriteDelayMs = 20;
+  for (const char* name : {"f0", "f1", "f2"}) folder_.Write(name, "x");
+  folder_.WriteWhenQuiet("p.dat", "quiet", 0);
+  folder_.Close();
+  EXPECT_EQ(Mem().Written().size(), 4u);
+  EXPECT_FALSE(folder_.IsOpen());
+  folder_.Write("late.dat", "x");  // closed: nowhere to go, and no crash
+}
+
+// --- one game per folder ----------------------------------------------------------------
+
+TEST(PlayersFolderLock, OneGamePerFolderUntilItCloses) {
+  const fs::path dir = fs::temp_directory_path() / ("zumbrel-lock-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string path = dir.string() + "/";
+  PlayersFolder first, second;
+  EXPECT_EQ(first.Open(path), PlayersFolder::Lock::Held);
+  EXPECT_EQ(second.Open(path), PlayersFolder::Lock::HeldElsewhere);
+  EXPECT_FALSE(second.IsOpen());
+  first.Close();
+  EXPECT_EQ(second.Open(path), PlayersFolder::Lock::Held);
+  second.Close();
+
+  // A folder that is not there: no lock, and its writes say why.
+  PlayersFolder missing;
+  EXPECT_EQ(missing.Open(path + "none/"), PlayersFolder::Lock::None);
+  EXPECT_FALSE(missing.WriteAndWait("f.dat", "x"));
+  EXPECT_EQ(missing.TakeReport(), "Cannot open file \"" + path + "none/f.dat\". No such file or directory.");
+  fs::remove_all(dir);
+}
+
+}  // namespace
