@@ -104,6 +104,9 @@ void TZumbrelGameForm::ToggleFullScreen() {
 }
 
 void TZumbrelGameForm::FormAction(const Action& a) {
+  // A repeat is no new press: only a move goes on while held; nothing
+  // toggles, clicks or ends a level again by it.
+  if (a.Repeat && a.Kind != ActionKind::Move) return;
   if (a.Kind == ActionKind::FullScreen) {
     ToggleFullScreen();
     return;

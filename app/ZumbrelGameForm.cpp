@@ -318,9 +318,9 @@ void TZumbrelGameForm::FormDestroy() {
   for (platform::Timer* t : {&GameTim, &HintTim, &StartGameTim, &ShuffleTim, &ScoreTim, &HideTim, &GameMenuTim,
                              &MainMenuTim, &PacksTim, &PlayersTim, &OpsTim})
     t->SetEnabled(false);
-  // The rest of the end runs whatever happens to the profile; a profile the
+  // The rest of the end runs whatever happens to the profile; a file the
   // folder refuses is reported at the very end, once the display is back in
-  // its desktop mode, and only if this run has not reported that file yet.
+  // its desktop mode.
   platform::Guarded(Backend, [this] { SaveProfile(); });
   // Nothing is lost: every write handed over (settings still waiting for
   // their quiet time too) is done before the game ends, and one that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/Backend.h"
 
@@ -92,6 +93,22 @@ Action PadAction(PadButton button) {
       return MoveAction(Direction::Right);
   }
   return Of(ActionKind::Other);
+}
+
+std::optional<int> ActionKey(const Action& action) {
+  switch (action.Kind) {
+    case ActionKind::Move: {
+      static constexpr int arrows[] = {vk::Up, vk::Down, vk::Left, vk::Right};
+      const auto way = static_cast<size_t>(action.Value);
+      return way < std::size(arrows) ? std::optional<int>(arrows[way]) : std::nullopt;
+    }
+    case ActionKind::Activate:
+      return vk::Return;
+    case ActionKind::Back:
+      return vk::Escape;
+    default:
+      return std::nullopt;
+  }
 }
 
 std::optional<PadButton> PadButtonNamed(const std::string& name) {

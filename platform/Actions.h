@@ -3,8 +3,9 @@
 // do, whatever the device; the tables here say which, the same for every
 // backend (the real window, the headless runner, and touch when the browser
 // comes). The window turns input into actions and hands the form those,
-// never key codes; only a control with the keyboard focus (the name field)
-// takes its own editing keys first.
+// never key codes; only a control with the keyboard focus (the name field,
+// the players list) takes its own keys first, the pad's and the stick's as
+// the keys they stand for (ActionKey).
 //
 //   Action, ActionKind ...... the set
 //   KeyAction, PadAction .... one table per device; StickDirection for the stick
@@ -58,6 +59,10 @@ inline Action MoveAction(Direction d) { return Action{ActionKind::Move, static_c
 Action KeyAction(int key);
 // The pad: the action of a button.
 Action PadAction(PadButton button);
+// The key a pad or stick action stands for, to a control with the keyboard
+// focus: the arrows, Enter and Esc (the name field's caret, the players
+// list); none for the rest, which only the form knows.
+std::optional<int> ActionKey(const Action& action);
 // A button by its name in scripts ("a", "b", "x", "y", "start", "back",
 // "lb", "rb", "up", "down", "left", "right").
 std::optional<PadButton> PadButtonNamed(const std::string& name);

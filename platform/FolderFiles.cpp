@@ -22,19 +22,30 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
+// Runs a system call again when a signal cut it short: the game's end
+// signals are handled without SA_RESTART (so the frame loop wakes), and one
+// landing on the game's thread during a read must not fail that read.
+template <class Call>
+auto Retrying(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
 // Opens a folder to work in. One the user may enter but not list (mode
 // 0311) still takes files by name, so it is opened for paths only.
 int OpenFolderAt(int at, const char* path, int flags) {
-  int fd = ::openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
-  if (fd < 0 && errno == EACCES) fd = ::openat(at, path, O_PATH | O_DIRECTORY | O_CLOEXEC | flags);
+  int fd = Retrying([&] { return ::openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags); });
+  if (fd < 0 && errno == EACCES)
+    fd = Retrying([&] { return ::openat(at, path, O_PATH | O_DIRECTORY | O_CLOEXEC | flags); });
   return fd;
 }
 
 bool WriteAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = Retrying([&] { return ::write(fd, data.data() + done, data.size() - done); });
     if (n == 0) errno = ENOSPC;  // a regular file takes no bytes only when it cannot grow
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -47,7 +58,7 @@ bool WriteAll(int fd, const std::string& data) {
 void WriteInPlace(const std::string& path, const std::string& data) {
   // A pipe without a reader fails the open (ENXIO) instead of waiting for
   // one; once open, the data go as a reader takes them.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+  const int fd = Retrying([&] { return ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC); });
   if (fd < 0) ThrowCannotOpen(path);
   (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!WriteAll(fd, data)) {
@@ -174,7 +185,7 @@ int DiskFolder::Read(const std::string& name, std::string& data) {
   std::string leaf;
   const int dir = OpenParent(name, leaf);
   if (dir < 0) return errno;
-  const int fd = ::openat(dir, leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = Retrying([&] { return ::openat(dir, leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); });
   const int openErr = errno;
   CloseParent(dir);
   if (fd < 0) return openErr;
@@ -190,8 +201,7 @@ int DiskFolder::Read(const std::string& name, std::string& data) {
   result.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = Retrying([&] { return ::read(fd, buf, sizeof buf); });
     if (n < 0) return done(errno);
     if (n == 0) break;
     result.append(buf, static_cast<size_t>(n));
@@ -215,6 +225,10 @@ int DiskFolder::Remove(const std::string& name) {
   if (dir < 0) return errno;
   const int result = ::unlinkat(dir, leaf.c_str(), 0);
   const int err = errno;
+  // The deletion outlives a crash only once the folder is flushed (a saved
+  // game continued must not come back); as after a safe write, a folder
+  // that refuses to be flushed is no failure.
+  if (result == 0) (void)Retrying([&] { return ::fsync(dir); });
   CloseParent(dir);
   return result == 0 || err == ENOENT ? 0 : err;
 }
@@ -232,7 +246,8 @@ int WriteWholeFileAt(int dir, const std::string& leaf, const std::string& data) 
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
     temp = leaf + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
-    fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = Retrying(
+        [&] { return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
     if (fd < 0 && (errno != EEXIST || attempt == 100)) return errno;
   }
   // Gives up: the temporary file goes, the old file stays.
@@ -243,12 +258,12 @@ int WriteWholeFileAt(int dir, const std::string& leaf, const std::string& data) 
     return err;
   };
   if (exists) (void)::fchmod(fd, old.st_mode & 07777);
-  if (!WriteAll(fd, data) || ::fsync(fd) != 0) return abandon(fd);
+  if (!WriteAll(fd, data) || Retrying([&] { return ::fsync(fd); }) != 0) return abandon(fd);
   if (::close(fd) != 0) return abandon(-1);
   if (::renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) return abandon(-1);
   // The rename is done and cannot be taken back, so a folder that refuses to
   // be flushed (some file systems do) is no failure of the write.
-  (void)::fsync(dir);
+  (void)Retrying([&] { return ::fsync(dir); });
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <exception>
 
+#include "platform/EndSignals.h"
 #include "platform/Errors.h"
 
 namespace platform {
@@ -115,16 +116,24 @@ uint64_t PlayersFolder::Enqueue(Job job) {
   return serial_;
 }
 
+void PlayersFolder::BeforeHandOver(const std::string& name) {
+  if (!quiet_) return;
+  if (quiet_->Name == name)
+    quiet_.reset();  // the newer data carry the settings
+  else
+    HandOverQuiet();
+}
+
 void PlayersFolder::Write(const std::string& name, std::string data, Failure keep) {
   if (!files_ || unreadable_.count(name)) return;
-  if (quiet_ && quiet_->Name == name) quiet_.reset();
+  BeforeHandOver(name);
   const std::lock_guard lock(mutex_);
   Enqueue(Job{name, std::move(data), keep});
 }
 
 bool PlayersFolder::WriteAndWait(const std::string& name, std::string data, Failure keep) {
   if (!files_ || unreadable_.count(name)) return false;
-  if (quiet_ && quiet_->Name == name) quiet_.reset();
+  BeforeHandOver(name);
   std::unique_lock lock(mutex_);
   waitedDone_ = false;
   waitFor_ = Enqueue(Job{name, std::move(data), keep});
@@ -134,7 +143,10 @@ bool PlayersFolder::WriteAndWait(const std::string& name, std::string data, Fail
 
 void PlayersFolder::Remove(const std::string& name) {
   if (!files_) return;
-  if (quiet_ && quiet_->Name == name) quiet_.reset();
+  // What the game could not read is given up: what it writes there next is
+  // the player's new data and goes to the disk.
+  unreadable_.erase(name);
+  BeforeHandOver(name);
   const std::lock_guard lock(mutex_);
   Enqueue(Job{name, std::nullopt, Failure::Keep});
 }
@@ -161,7 +173,7 @@ void PlayersFolder::HandOverQuiet() {
   Enqueue(Job{quiet.Name, std::move(quiet.Data), Failure::Retry});
 }
 
-void PlayersFolder::RetryFailed(bool last) {
+void PlayersFolder::RetryFailed() {
   if (!files_) return;
   const std::lock_guard lock(mutex_);
   for (const auto& [name, failing] : failing_) {
@@ -169,13 +181,16 @@ void PlayersFolder::RetryFailed(bool last) {
     // A newer write of it is on its way already.
     const bool handed = (current_ && current_->Name == name) ||
                         std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.Name == name; });
-    if (!handed) Enqueue(Job{name, failing.Data, failing.Keep, last});
+    if (!handed) Enqueue(Job{name, failing.Data, failing.Keep});
   }
 }
 
 // --- the writer ------------------------------------------------------------------
 
 void PlayersFolder::Run() {
+  // An end signal landing here would cut a write short (EINTR) and report a
+  // failure that never was; the game's thread takes them.
+  BlockEndSignals();
   std::unique_lock lock(mutex_);
   for (;;) {
     work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
@@ -198,7 +213,7 @@ void PlayersFolder::Run() {
     if (error.empty())
       failing_.erase(job.Name);
     else
-      Failed(job.Name, Failing{job.Data, job.Keep}, error, job.Last);
+      Failed(job.Name, Failing{job.Data, job.Keep, error});
     if (job.Serial == waitFor_) {
       waitedOk_ = error.empty();
       waitedDone_ = true;
@@ -208,11 +223,21 @@ void PlayersFolder::Run() {
   }
 }
 
-void PlayersFolder::Failed(const std::string& name, Failing failing, const std::string& message, bool reportAgain) {
+void PlayersFolder::Failed(const std::string& name, Failing failing) {
   const bool known = failing_.count(name) != 0;
+  if (!known) report_.push_back(Report{name, failing.Message});
   failing_[name] = std::move(failing);
-  if (!known || (reportAgain && std::find(report_.begin(), report_.end(), message) == report_.end()))
-    report_.push_back(message);
+}
+
+void PlayersFolder::ReportLost() {
+  const std::lock_guard lock(mutex_);
+  for (const auto& [name, failing] : failing_) {
+    // A failed deletion leaves old data, not lost ones.
+    if (!failing.Data) continue;
+    // Said already in what the game has yet to show.
+    if (std::any_of(report_.begin(), report_.end(), [&](const Report& r) { return r.Name == name; })) continue;
+    report_.push_back(Report{name, failing.Message});
+  }
 }
 
 // --- waiting and reporting -------------------------------------------------------
@@ -231,7 +256,7 @@ void PlayersFolder::Settle() {
 std::string PlayersFolder::TakeReport() {
   const std::lock_guard lock(mutex_);
   std::string report;
-  for (const std::string& message : report_) report += (report.empty() ? "" : "\n") + message;
+  for (const Report& r : report_) report += (report.empty() ? "" : "\n") + r.Message;
   report_.clear();
   return report;
 }
@@ -241,8 +266,12 @@ void PlayersFolder::FlushAtEnd() {
   flushed_ = true;
   if (quiet_) HandOverQuiet();
   Settle();
-  RetryFailed(true);
+  RetryFailed();
   Settle();
+  // Nothing comes after this: what did not reach the disk is lost, even a
+  // file that was reported earlier in the run (a saved game that failed at
+  // "Save && Exit" and again at the close).
+  ReportLost();
 }
 
 }  // namespace platform

@@ -12,8 +12,8 @@
 //                     later write of a file replaces one of it still waiting
 //   settings ........ handed over once they have stood still a while
 //   failures ........ kept, tried again, reported once (see below)
-//   the end ......... FlushAtEnd waits for every write and tries the failed
-//                     ones a last time
+//   the end ......... FlushAtEnd waits for every write, tries the failed
+//                     ones a last time and says what is lost
 //
 // Files are named relative to the folder ("Players.dat"); messages name
 // them with the folder's path in front. Which files may be read or written
@@ -21,13 +21,14 @@
 //
 // Reporting rule: a file is reported the first time a write or a deletion of
 // it fails. While it goes on failing it is not reported again (the player
-// already knows; a box at every level end would only nag), unless the last
-// try at the end of the game fails too: then its data are lost, and the
-// player is told so. Once a write or deletion of it succeeds, a later
-// failure is news and is reported afresh.
+// already knows; a box at every level end would only nag), unless its data
+// are still unwritten at the end of the game (after the last try): then
+// they are lost, and the player is told so. Once a write or deletion of it
+// succeeds, a later failure is news and is reported afresh.
 //
 // Threads: every call but the writer's own work comes from one thread (the
-// game's); the failures come back to it through TakeReport.
+// game's); the failures come back to it through TakeReport. The writer
+// blocks the end signals, which are the game thread's (EndSignals.h).
 #pragma once
 
 #include <condition_variable>
@@ -83,7 +84,7 @@ class PlayersFolder {
   // waiting or being written, or of a failed Retry write, come first. One
   // that exists but cannot be read (or is no plain file of the folder)
   // throws GameError, and from then on is never written over in this run,
-  // until it has been read.
+  // until it has been read or the game deletes it.
   std::optional<std::string> Read(const std::string& name);
   // Whether Read finds something: data, or an error to show (a link out of
   // the folder); a pipe or a folder in its place is nothing.
@@ -95,7 +96,9 @@ class PlayersFolder {
   void Write(const std::string& name, std::string data, Failure keep = Failure::Keep);
   // The same, waiting for that write: false when it failed or was left alone.
   bool WriteAndWait(const std::string& name, std::string data, Failure keep = Failure::Keep);
-  // Hands a deletion over.
+  // Hands a deletion over. A file that could not be read is the game's
+  // again: the player chose to give it up ("New Game" over a damaged saved
+  // game), and the file that takes its place must be written.
   void Remove(const std::string& name);
   // Settings: handed over once `now` (milliseconds) has moved QuietMs past
   // the last call, with its data. Any other write of the same file hands
@@ -104,9 +107,8 @@ class PlayersFolder {
   void WriteWhenQuiet(const std::string& name, std::string data, uint32_t now);
   // Hands waiting settings over when their quiet time is up; true when it did.
   bool Tick(uint32_t now);
-  // Hands over again every failed Retry write, the last try at the end of
-  // the game when `last` (a file that still fails is then reported again).
-  void RetryFailed(bool last = false);
+  // Hands over again every failed Retry write.
+  void RetryFailed();
 
   // Nothing handed over is waiting or being written.
   bool Idle() const;
@@ -116,8 +118,10 @@ class PlayersFolder {
   // none; taking them clears them.
   std::string TakeReport();
   // The end of the game: hands waiting settings over, waits for every
-  // write, tries each failed one a last time and waits for that too. Once
-  // per game; later calls do nothing.
+  // write, tries each failed Retry one a last time and waits for that too.
+  // Then every file whose data are still unwritten (Keep or Retry) is
+  // reported as lost, once, unless a report of it is still waiting to be
+  // taken. Once per game; later calls do nothing.
   void FlushAtEnd();
 
  private:
@@ -125,12 +129,15 @@ class PlayersFolder {
     std::string Name;
     std::optional<std::string> Data;  // nullopt: a deletion
     Failure Keep = Failure::Keep;
-    bool Last = false;
     uint64_t Serial = 0;
   };
   struct Failing {
     std::optional<std::string> Data;
     Failure Keep = Failure::Keep;
+    std::string Message;  // said again at the end when Data are lost
+  };
+  struct Report {
+    std::string Name, Message;
   };
   struct Quiet {
     std::string Name, Data;
@@ -141,8 +148,13 @@ class PlayersFolder {
   // Queues a job (the mutex held); returns its serial.
   uint64_t Enqueue(Job job);
   void HandOverQuiet();
+  // Before a write or deletion of `name`: settings of that file are
+  // replaced by it, those of another file go first, so that the disk sees
+  // the changes in the order the game made them.
+  void BeforeHandOver(const std::string& name);
   void Run();
-  void Failed(const std::string& name, Failing failing, const std::string& message, bool reportAgain);
+  void Failed(const std::string& name, Failing failing);
+  void ReportLost();
   // The newest data handed over for `name` (the mutex held): nullopt when
   // none, an empty optional inside for a deletion.
   std::optional<std::optional<std::string>> Newest(const std::string& name) const;
@@ -161,7 +173,7 @@ class PlayersFolder {
   bool stop_ = false;
   // Files whose last write or deletion failed (and was reported).
   std::map<std::string, Failing> failing_;
-  std::vector<std::string> report_;
+  std::vector<Report> report_;
 
   // The game's thread only.
   std::set<std::string> unreadable_;  // exist but could not be read: never written over

@@ -322,33 +322,52 @@ void Window::MouseUp(MouseButton button, int x, int y) {
   UpdateCursor(x, y);
 }
 
+// A press of what does not repeat ends the repeat of whatever is held: a
+// held arrow must not go on moving under the dialog that Enter opened.
 void Window::KeyDown(int key) {
-  if (KeyRepeats(key)) held_.Press(HeldInput{HeldInput::Source::Key, key}, backend_.TickCount());
+  if (KeyRepeats(key))
+    held_.Press(HeldInput{HeldInput::Source::Key, key}, backend_.TickCount());
+  else if (key != vk::Shift && key != vk::Control)  // held with another key, not instead of it
+    held_.ReleaseAll();
   RouteKey(key, false);
 }
 
 void Window::KeyUp(int key) { held_.Release(HeldInput{HeldInput::Source::Key, key}); }
 
 void Window::RouteKey(int key, bool repeat) {
-  DropHiddenFocus();
-  if (Control* c = focus_) {
-    bool taken = true;  // a control that failed on the key took it
-    Guarded(backend_, [&] { taken = c->HandleKeyDown(*this, key); });
-    if (taken) return;
-  }
   Action action = KeyAction(key);
   action.Repeat = repeat;
+  Route(key, action);
+}
+
+void Window::Route(std::optional<int> key, const Action& action) {
+  DropHiddenFocus();
+  if (Control* c = focus_; c && key) {
+    bool taken = true;  // a control that failed on the key took it
+    Guarded(backend_, [&] { taken = c->HandleKeyDown(*this, *key); });
+    if (taken) return;
+  }
   Act(action);
 }
 
-void Window::Act(Action action) {
+// The pad and the stick reach a focused control as the keys they stand for,
+// as the keyboard does: the D-pad moves the name field's caret and walks the
+// players list.
+void Window::RoutePad(Action action, bool repeat) {
+  action.Repeat = repeat;
+  Route(ActionKey(action), action);
+}
+
+void Window::Act(const Action& action) {
   if (OnAction) Guarded(backend_, [&] { OnAction(action); });
 }
 
 void Window::PadButtonDown(PadButton button) {
   if (PadRepeats(button))
     held_.Press(HeldInput{HeldInput::Source::Pad, static_cast<int>(button)}, backend_.TickCount());
-  Act(PadAction(button));
+  else
+    held_.ReleaseAll();
+  RoutePad(PadAction(button), false);
 }
 
 void Window::PadButtonUp(PadButton button) {
@@ -363,19 +382,22 @@ void Window::PadStick(double x, double y) {
   if (!way) return;
   // Held over a new way: a move at once, then as anything held repeats.
   held_.Press(HeldInput{HeldInput::Source::Stick, static_cast<int>(*way)}, backend_.TickCount());
-  Act(MoveAction(*way));
+  RoutePad(MoveAction(*way), false);
 }
 
 void Window::DeliverRepeats(uint32_t now) {
   while (const std::optional<HeldInput> held = held_.Due(now)) {
-    if (held->From == HeldInput::Source::Key) {
-      RouteKey(held->Code, true);
-      continue;
+    switch (held->From) {
+      case HeldInput::Source::Key:
+        RouteKey(held->Code, true);
+        break;
+      case HeldInput::Source::Pad:
+        RoutePad(PadAction(static_cast<PadButton>(held->Code)), true);
+        break;
+      case HeldInput::Source::Stick:
+        RoutePad(MoveAction(static_cast<Direction>(held->Code)), true);
+        break;
     }
-    Action action = held->From == HeldInput::Source::Pad ? PadAction(static_cast<PadButton>(held->Code))
-                                                         : MoveAction(static_cast<Direction>(held->Code));
-    action.Repeat = true;
-    Act(action);
   }
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ class Window final : public InputSink {
   // The form's own events (coordinates are client pixels).
   MouseHandler OnMouseDown, OnMouseMove, OnMouseUp;
   // Every key, pad button and stick move that no focused control took, and
-  // the repeats of what is held.
+  // the repeats of what is held (Action::Repeat: no new press).
   std::function<void(const Action&)> OnAction;
   std::function<void()> OnDeactivate;  // the application lost the focus
   std::function<void()> OnClose;       // the close box
@@ -102,9 +103,12 @@ class Window final : public InputSink {
   // The control that receives the mouse at (x, y): the capture, or the
   // control under the pointer unless the form holds the mouse.
   Control* MouseTarget(int x, int y) const;
-  // A key goes to the focused control first, then as its action to the form.
+  // A key goes to the focused control first, then as its action to the form;
+  // a pad button or the stick likewise, as the key its action stands for.
   void RouteKey(int key, bool repeat);
-  void Act(Action action);
+  void RoutePad(Action action, bool repeat);
+  void Route(std::optional<int> key, const Action& action);
+  void Act(const Action& action);
 
   Backend& backend_;
   std::vector<Control*> controls_;

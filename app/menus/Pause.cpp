@@ -128,10 +128,13 @@ void TZumbrelGameForm::MenuBtnKeyDown(const platform::Action& action) {
   // While "Time out!" waits, any key or button is the click that ends the
   // level (a press anywhere). Once the game is paused (a focus loss can pause
   // it there) the keys belong to the menu, so that Esc and P still resume.
+  // The repeat of an arrow held since before is no press: it would end the
+  // level as soon as the words show.
   if (G.TimeOutWaiting && !GameMenuTim.Enabled()) {
-    BoardPick(NoCell);
+    if (!action.Repeat) BoardPick(NoCell);
     return;
   }
+  if (action.Repeat) return;  // a held key pauses or resumes once
   if (!GameTim.Enabled() && !GameMenuTim.Enabled()) return;
   switch (action.Kind) {
     case platform::ActionKind::Menu:  // Space

@@ -29,9 +29,11 @@
 //
 // The game ends as if its window were closed when the process is asked to
 // end (SIGTERM, SIGINT, SIGHUP at a hang-up or logout; a second one ends it
-// at once), and when the X server goes away under it, or another program
-// destroys its window, the game is told before the process ends, so that
-// nothing the player earned is lost.
+// at once), also while an error box waits for its OK, and when the X server
+// goes away under it or another program destroys its window. Each of these
+// is only noted where it happens (a signal handler, Xlib's error handlers)
+// and delivered by WaitEvents between handlers, so the game always ends
+// through the same path, once, and nothing the player earned is lost.
 //
 // No wait for input is longer than the message loop asked for, nor than
 // kLongestWaitMs, and none relies on the clock running forwards: an end
@@ -44,34 +46,34 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include <sys/syscall.h>
-#include <time.h>
-#include <unistd.h>
-
+#include "platform/EndSignals.h"
 #include "platform/Errors.h"
+#include "platform/I18n.h"
 #include "platform/MessageLoop.h"
 #include "platform/sdl/GraphicsCard.h"
 #include "platform/sdl/PictureFit.h"
 #include "platform/sdl/SdlSound.h"
-#include "platform/I18n.h"
 
 namespace platform {
 namespace {
@@ -184,7 +186,10 @@ bool NoGraphicsCard() {
 }
 
 // Set by the end signals, read by WaitEvents and the error box.
-volatile sig_atomic_t closeSignalled = 0;
+// Lock-free, so safe in a handler, and read by the game's thread whichever
+// thread the signal lands on.
+std::atomic<int> closeSignalled{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 void OnCloseSignal(int) { closeSignalled = 1; }
 
 // How often the game looks for an end signal while an error box is up.
@@ -200,6 +205,7 @@ class ErrorBox {
   ErrorBox(std::string text, SDL_Window* parent) : state_(std::make_shared<State>()) {
     state_->text = std::move(text);
     thread_ = std::thread([state = state_, parent] {
+      BlockEndSignals();  // the game's thread must see them while the box waits
       {
         std::lock_guard<std::mutex> lock(state->m);
         state->tid = static_cast<pid_t>(syscall(SYS_gettid));
@@ -225,8 +231,9 @@ class ErrorBox {
     return true;
   }
 
-  // Takes the box away: its process is ended. A box SDL could not put in a
-  // process of its own stays until the game's process ends.
+  // Takes the box away: its process is ended, and the thread, back from
+  // SDL, is joined. A box SDL could not put in a process of its own stays
+  // until the game's process ends, its thread left to it.
   void Close() {
     // Again until the thread is done: a box that was only starting may
     // not have its process yet.
@@ -243,7 +250,7 @@ class ErrorBox {
   }
 
  private:
-  static constexpr int kCloseWaitMs = 500;
+  static constexpr int kCloseWaitMs = 3000;
   struct State {
     std::mutex m;
     std::condition_variable cv;
@@ -392,8 +399,12 @@ class SdlBackend final : public Backend {
   // more (every call would end in the same error again), and the game gets
   // its last word before the process ends. `why` is said on stderr.
   void DisplayLost(const char* why);
-  // The same, where the process ends on return: the game ends in the call.
+  // The same, where the process ends on return: on the game's thread the
+  // game ends in the call; another thread waits a while for it to end.
   void EndWithoutDisplay(const char* why);
+  // Whether the display is gone; on the game's thread the first call after
+  // a loss met elsewhere forgets it.
+  bool Lost();
   // An X protocol error reached the game's handler; returns only for one
   // that is no harm to the game.
   int XError(const XErrorHead& error);
@@ -455,7 +466,11 @@ class SdlBackend final : public Backend {
   bool closeDelivered_ = false;
   // Set from Xlib's error handlers, which may run on a thread of SDL's.
   std::atomic<bool> displayLost_{false};
+  bool forgotten_ = false;  // ForgetDisplay has run
   bool displayLostDelivered_ = false;
+  const std::thread::id gameThread_ = std::this_thread::get_id();
+  static constexpr int kEndWaitS = 5;
+  void ForgetDisplay();
   unsigned long xWindow_ = 0;  // the game's window on X, once its errors are watched
   InputSink* sink_ = nullptr;  // the game's window, once events flow
 
@@ -654,6 +669,7 @@ void SdlBackend::ToPicture(int& x, int& y) const {
 
 bool SdlBackend::SetFullScreen(bool on) {
   wantFullScreen_ = on;
+  Lost();
   if (!window_) return false;
   if (on) {
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
@@ -895,6 +911,7 @@ void SdlBackend::ScaleIntoSurface(SDL_Surface& surface, const Rect& r, int scale
 }
 
 void SdlBackend::Show(const Picture& image, std::span<const Rect> changed) {
+  Lost();  // forgets a display lost on another thread
   if (!window_ || (!renderer_ && !onSurface_) || image.Empty()) return;
   const bool first = !shown_;
   bool all = first;
@@ -971,7 +988,7 @@ void SdlBackend::LoadCursor(int slot, const CursorImage& cursor) {
                       cursor.Rgba.size() == static_cast<size_t>(cursor.Width) * cursor.Height * 4;
   if (usable) s.image = cursor;  // an unusable image leaves the slot empty
   if (slot == cursorSlot_) ApplyCursor();
-  if (old) SDL_FreeCursor(old);  // after ApplyCursor, so it is no longer shown
+  if (old && !Lost()) SDL_FreeCursor(old);  // after ApplyCursor, so it is no longer shown
 }
 
 // Cursors are made on first use: the game may load them before the window
@@ -994,7 +1011,7 @@ SDL_Cursor* SdlBackend::CursorOf(int slot) {
 }
 
 void SdlBackend::ApplyCursor() {
-  if (!video_) return;
+  if (Lost() || !video_) return;
   SDL_Cursor* c = CursorOf(cursorSlot_);
   if (!c) c = SDL_GetDefaultCursor();
   if (c && c != shownCursor_) {
@@ -1010,7 +1027,7 @@ void SdlBackend::SetCursor(int slot) {
 
 void SdlBackend::SetTextInput(bool on) {
   textInput_ = on;
-  if (!video_) return;
+  if (Lost() || !video_) return;
   if (on)
     SDL_StartTextInput();
   else
@@ -1020,7 +1037,7 @@ void SdlBackend::SetTextInput(bool on) {
 void SdlBackend::ShowError(const std::string& message) {
   std::fprintf(stderr, "Zumbrel: %s\n", message.c_str());
   std::fflush(stderr);
-  if (displayLost_) return;
+  if (Lost()) return;
   // An error raised while a mouse button is held would leave the pointer
   // captured by the game window, and the box could not be clicked.
   if (video_) SDL_CaptureMouse(SDL_FALSE);
@@ -1062,7 +1079,7 @@ int SdlBackend::NextEvent(SDL_Event& e, uint32_t wait) {
 void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   closeDelivered_ = false;
   sink_ = &sink;
-  if (displayLost_) {
+  if (Lost()) {
     // SDL's event wait would only meet the dead connection again.
     if (!displayLostDelivered_) {
       displayLostDelivered_ = true;
@@ -1096,7 +1113,7 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
   }
   if (pendingPresent_ && SDL_GetTicks() - lastPresent_ >= presentMs_) Present();
   audio_->DeliverEnds(*this);
-  if (displayLost_ && !displayLostDelivered_) {
+  if (Lost() && !displayLostDelivered_) {
     displayLostDelivered_ = true;
     sink.DisplayLost(false);
   }
@@ -1107,13 +1124,24 @@ void SdlBackend::WaitEvents(uint32_t until, InputSink& sink) {
 }
 
 void SdlBackend::DisplayLost(const char* why) {
-  if (displayLost_) return;
-  displayLost_ = true;
-  displayLostDelivered_ = false;
+  if (displayLost_.exchange(true)) return;
   std::fprintf(stderr, "Zumbrel: %s; the game is kept and ends.\n", why);
   std::fflush(stderr);
+  // Another thread (the error box's, one of SDL's) leaves the forgetting to
+  // the game's thread, whose next call here does it.
+  if (std::this_thread::get_id() == gameThread_) ForgetDisplay();
+}
+
+bool SdlBackend::Lost() {
+  if (displayLost_ && !forgotten_) ForgetDisplay();
+  return displayLost_;
+}
+
+void SdlBackend::ForgetDisplay() {
+  forgotten_ = true;
   // Left as they are (the process ends): only forgotten, so that nothing
-  // draws, sets a cursor or switches the window any more.
+  // draws, sets a cursor or switches the window any more. Any X call on the
+  // dead connection may wait for ever.
   video_ = false;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -1126,6 +1154,14 @@ void SdlBackend::DisplayLost(const char* why) {
 
 void SdlBackend::EndWithoutDisplay(const char* why) {
   DisplayLost(why);
+  if (std::this_thread::get_id() != gameThread_) {
+    // The game's thread meets the loss on its own connection at once and
+    // ends the game; the process ends with it. This thread holds Xlib back
+    // meanwhile, but not for ever: it may hold a lock the end needs (the
+    // sound device's, when it is SDL's audio thread).
+    std::this_thread::sleep_for(std::chrono::seconds(kEndWaitS));
+    return;
+  }
   if (sink_ && !displayLostDelivered_) {
     displayLostDelivered_ = true;
     sink_->DisplayLost(true);
@@ -1133,7 +1169,8 @@ void SdlBackend::EndWithoutDisplay(const char* why) {
 }
 
 int OnDisplayConnectionLost(void* display) {
-  if (!displayOwner || !InGameProcess()) return 0;  // Xlib ends the process
+  if (!InGameProcess()) _exit(1);  // the box's own connection: only the box ends
+  if (!displayOwner) return 0;     // Xlib ends the process
   if (display && display == watchedDisplay) {
     // Xlib goes on to OnDisplayExit, which returns: the X call that met the
     // loss fails, and WaitEvents ends the game.
@@ -1178,7 +1215,8 @@ int SdlBackend::XError(const XErrorHead& error) {
 }
 
 int OnXError(void* display, XErrorHead* error) {
-  if (displayOwner && error && InGameProcess()) return displayOwner->XError(*error);
+  if (!InGameProcess()) _exit(1);  // as Xlib would for the box, without exit's cleanups in a fork
+  if (displayOwner && error) return displayOwner->XError(*error);
   return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
 }
 

@@ -12,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/EndSignals.h"
 #include "platform/Errors.h"
 #include "platform/I18n.h"
 
@@ -196,7 +197,11 @@ void SdlAudio::AddFeed(std::shared_ptr<MusicFeed> feed) {
     std::lock_guard<std::mutex> lock(feedsMutex_);
     feeds_.push_back(std::move(feed));
   }
-  if (!options_.byHand && !feeder_.joinable()) feeder_ = std::thread([this] { Feed(); });
+  if (!options_.byHand && !feeder_.joinable())
+    feeder_ = std::thread([this] {
+      BlockEndSignals();
+      Feed();
+    });
   WakeFeeder();
 }
 
@@ -401,7 +406,11 @@ std::shared_ptr<ChunkJob> SdlAudio::Convert(std::string wave, const std::string&
     std::lock_guard<std::mutex> lock(jobsMutex_);
     jobs_.push_back(job);
   }
-  if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+  if (!worker_.joinable())
+    worker_ = std::thread([this] {
+      BlockEndSignals();
+      Work();
+    });
   jobsReady_.notify_one();
   return job;
 }

@@ -192,4 +192,55 @@ TEST_F(Keys, APauseHandedOverInsideALevelStartsWithoutAFocus) {
   EXPECT_EQ(f.Focus.Current(), &f.SEBtn);
 }
 
+TEST_F(Keys, TimeOutWaitsForAPressNotForTheRepeatOfWhatIsHeld) {
+  // Held since the level was in play, an arrow, the D-pad or the stick
+  // repeats on past "Time out!"; only a new press ends the level.
+  struct Way {
+    const char* what;
+    std::function<void()> hold, letGo, press;
+  };
+  const Way ways[] = {
+      {"arrow", [this] { form_->Form.KeyDown(vk::Left); }, [this] { form_->Form.KeyUp(vk::Left); },
+       [this] { Key(vk::Left); }},
+      {"D-pad", [this] { form_->Form.PadButtonDown(platform::PadButton::Down); },
+       [this] { form_->Form.PadButtonUp(platform::PadButton::Down); },
+       [this] { form_->Form.PadButtonDown(platform::PadButton::Down); }},
+      {"stick", [this] { form_->Form.PadStick(0.9, 0); }, [this] { form_->Form.PadStick(0, 0); },
+       [this] { form_->Form.PadButtonDown(platform::PadButton::A); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    TZumbrelGameForm& f = Play(Codes(), FarMoveKind);
+    way.hold();
+    f.G.TimeLeft = 0.05;
+    Run(100);
+    ASSERT_TRUE(f.G.TimeOutWaiting);
+    Run(1000);  // repeats at 400, 530, ...
+    EXPECT_TRUE(f.G.TimeOutWaiting);
+    EXPECT_TRUE(f.GameTim.Enabled());
+    way.letGo();
+    way.press();
+    EXPECT_FALSE(f.G.TimeOutWaiting);
+    EXPECT_TRUE(f.HideTim.Enabled()) << "the level ends";
+  }
+}
+
+TEST_F(Keys, ARepeatTogglesNothing) {
+  // No device repeats these today; one that did (a touch held down) must
+  // not pause, switch the screen or press the cell again and again.
+  TZumbrelGameForm& f = Play(Codes(), FarMoveKind);
+  f.G.KeyCursor = CellIndex(4, 4);
+  const bool fullScreen = f.G.FullScreen;
+  for (platform::ActionKind kind :
+       {platform::ActionKind::FullScreen, platform::ActionKind::Pause, platform::ActionKind::Menu,
+        platform::ActionKind::Back, platform::ActionKind::Activate, platform::ActionKind::Pick})
+    f.FormAction(platform::Action{kind, 0, true});
+  Run(100);
+  EXPECT_EQ(f.G.FullScreen, fullScreen);
+  EXPECT_FALSE(f.GameMenuTim.Enabled());
+  EXPECT_EQ(f.G.SelectedCell, NoCell);
+  f.FormAction(platform::Action{platform::ActionKind::Activate});
+  EXPECT_EQ(f.G.SelectedCell, CellIndex(4, 4)) << "its press does";
+}
+
 }  // namespace

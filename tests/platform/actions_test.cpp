@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -159,14 +160,37 @@ TEST_F(HeldInput, OnlyWhatMovesRepeatsAndAFocusLossLetsGo) {
   window.FocusLost();  // its release goes to the other program
   Run(2000);
   EXPECT_EQ(seen.size(), 3u);
-  // A held Back or Delete is the system's to repeat: it comes as presses.
-  window.KeyDown(vk::Up);
-  window.KeyDown(vk::Back);
-  window.KeyUp(vk::Back);
-  Run(400);
-  ASSERT_EQ(seen.size(), 6u);
-  EXPECT_EQ(seen.back().second, (Action{ActionKind::Move, static_cast<int>(Direction::Up), true}))
-      << "another key's press and release leave the arrow repeating";
+}
+
+TEST_F(HeldInput, APressOfWhatDoesNotRepeatEndsTheRepeatOfWhatIsHeld) {
+  // Held on, the arrow, D-pad or stick does not move again after the other
+  // press: the last pressed is the one that repeats. A held Back is the
+  // system's to repeat, so it comes as presses and counts as one too.
+  struct Way {
+    const char* what;
+    std::function<void(platform::Window&)> hold, press;
+  };
+  const Way ways[] = {
+      {"arrow, then Back", [](platform::Window& w) { w.KeyDown(vk::Up); },
+       [](platform::Window& w) { w.KeyDown(vk::Back), w.KeyUp(vk::Back); }},
+      {"D-pad, then Enter", [](platform::Window& w) { w.PadButtonDown(PadButton::Up); },
+       [](platform::Window& w) { w.KeyDown(vk::Return), w.KeyUp(vk::Return); }},
+      {"stick, then A", [](platform::Window& w) { w.PadStick(0, -1); },
+       [](platform::Window& w) { w.PadButtonDown(PadButton::A), w.PadButtonUp(PadButton::A); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    seen.clear();
+    way.hold(window);
+    Run(450);  // the press and its first repeat
+    way.press(window);
+    Run(2000);
+    std::vector<ActionKind> kinds;
+    for (const auto& [t, a] : seen) kinds.push_back(a.Kind);
+    EXPECT_EQ(kinds.size(), 3u);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ActionKind::Move), 2);
+    window.PadStick(0, 0);
+  }
 }
 
 TEST_F(HeldInput, AFocusedEditTakesItsEditingKeysAndTheirRepeats) {
@@ -184,6 +208,60 @@ TEST_F(HeldInput, AFocusedEditTakesItsEditingKeysAndTheirRepeats) {
   window.KeyDown(vk::Return);
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].second, Of(ActionKind::Activate));
+}
+
+TEST_F(HeldInput, AFocusedControlTakesThePadsAndTheSticksKeysAndTheirRepeats) {
+  // The D-pad and the stick move the name field's caret as the arrows do.
+  platform::Edit edit{"PlayerNameE", 248, 205, 145, 19, "NEW PLAYER"};
+  edit.Visible = true;
+  window.AddControl(edit);
+  window.SetFocus(&edit);
+  window.KeyDown(vk::End);
+  window.PadButtonDown(PadButton::Left);
+  Run(400);  // the press and its first repeat
+  window.PadButtonUp(PadButton::Left);
+  window.PadStick(-0.9, 0.1);
+  window.PadStick(0, 0);
+  window.KeyDown(vk::Delete);
+  EXPECT_EQ(edit.Text, "NEW PLAER");
+  // What the field does not take is the form's: Down walks the players,
+  // A adds one, B cancels.
+  window.PadButtonDown(PadButton::Down);
+  window.PadButtonUp(PadButton::Down);
+  window.PadButtonDown(PadButton::A);
+  window.PadButtonDown(PadButton::B);
+  std::vector<Action> actions;
+  for (const auto& [t, a] : seen) actions.push_back(a);
+  EXPECT_EQ(actions, (std::vector<Action>{Move(Direction::Down), Of(ActionKind::Activate), Of(ActionKind::Back)}));
+
+  // A focused list walks its entries by the D-pad and the held stick; a
+  // control that takes every key takes A as Enter and B as Esc. X stands
+  // for no key: the form's.
+  platform::ListBox list{"Players", 248, 50, 145, 140};
+  list.Visible = true;
+  list.Items = {"ANN", "BOB", "CY"};
+  list.ItemIndex = 0;
+  std::vector<int> keys;
+  list.OnKeyDown = [&keys](int key) { keys.push_back(key); };
+  window.AddControl(list);
+  window.SetFocus(&list);
+  seen.clear();
+  window.PadButtonDown(PadButton::Down);
+  window.PadButtonUp(PadButton::Down);
+  EXPECT_EQ(list.ItemIndex, 1);
+  window.PadStick(0, 0.8);
+  Run(400);
+  window.PadStick(0, 0);
+  EXPECT_EQ(list.ItemIndex, 2) << "the stick's move and its repeat, at the end of the list";
+  window.PadStick(0, -0.8);
+  EXPECT_EQ(list.ItemIndex, 1);
+  window.PadStick(0, 0);
+  window.PadButtonDown(PadButton::A);
+  window.PadButtonDown(PadButton::B);
+  window.PadButtonDown(PadButton::X);
+  EXPECT_EQ(keys, (std::vector<int>{vk::Return, vk::Escape}));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].second, Of(ActionKind::Hint));
 }
 
 // --- the focus --------------------------------------------------------------------

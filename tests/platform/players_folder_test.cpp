@@ -5,10 +5,13 @@
 // reporting and the end's last try, and one game per folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -295,6 +298,39 @@ TEST_F(PlayersFolderTest, AFileThatCouldNotBeReadIsNeverWrittenOver) {
   Mem().FailReads("p.dat", 0);
   EXPECT_EQ(Read("p.dat"), "theirs");
   EXPECT_TRUE(folder_.WriteAndWait("p.dat", "mine"));
+
+  // So it is once the game deletes it ("New Game" over a damaged saved
+  // game): the next save of it is written.
+  Mem().Put("s.dat", "damaged");
+  Mem().FailReads("s.dat", EACCES);
+  EXPECT_THROW(folder_.Read("s.dat"), GameError);
+  folder_.Remove("s.dat");
+  EXPECT_TRUE(folder_.WriteAndWait("s.dat", "saved"));
+  EXPECT_EQ(Mem().Get("s.dat"), "saved");
+}
+
+// A saved game (Keep) that failed before and fails again at the close is
+// lost with the game: the end says so, even though the file was reported
+// already; a file written meanwhile is not, and nothing is said twice.
+TEST_F(PlayersFolderTest, TheEndSaysAgainWhatIsLost) {
+  const std::string full = "No space left on device.";
+  Mem().FailWrites(ENOSPC);
+  folder_.Write("ok.dat", "O1");
+  folder_.Write("s.dat", "S1");
+  folder_.Write("r.dat", "R1", Failure::Retry);
+  folder_.Settle();
+  EXPECT_EQ(folder_.TakeReport(),
+            CannotOpen("ok.dat", full) + "\n" + CannotOpen("s.dat", full) + "\n" + CannotOpen("r.dat", full));
+  Mem().FailWrites(0);
+  EXPECT_TRUE(folder_.WriteAndWait("ok.dat", "O2"));
+  Mem().FailWrites(ENOSPC);
+  EXPECT_FALSE(folder_.WriteAndWait("s.dat", "S2")) << "the save at the close";
+  EXPECT_EQ(folder_.TakeReport(), "") << "known already";
+  folder_.Write("n.dat", "N1");  // fails for the first time within the end
+  folder_.FlushAtEnd();
+  EXPECT_EQ(folder_.TakeReport(),
+            CannotOpen("n.dat", full) + "\n" + CannotOpen("r.dat", full) + "\n" + CannotOpen("s.dat", full));
+  EXPECT_EQ(Mem().Get("ok.dat"), "O2");
 }
 
 TEST_F(PlayersFolderTest, SettingsAreWrittenOnceTheyHaveStoodStill) {
@@ -331,6 +367,49 @@ TEST_F(PlayersFolderTest, SettingsAreWrittenOnceTheyHaveStoodStill) {
   folder_.WriteWhenQuiet("p.dat", "wrapped", 0xFFFFFF00u);
   EXPECT_FALSE(folder_.Tick(0xFFFFFFF0u));
   EXPECT_TRUE(folder_.Tick(0xFFFFFF00u + PlayersFolder::QuietMs));
+}
+
+// Settings changed before progress of another file (or a deletion) reach
+// the disk before it, as the game made them.
+TEST_F(PlayersFolderTest, SettingsOfAnotherFileGoFirst) {
+  const struct {
+    const char* what;
+    std::function<void()> handOver;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"a write", [&] { folder_.Write("s.dat", "progress"); }, {"p.dat", "s.dat"}},
+      {"a write waited for", [&] { folder_.WriteAndWait("s.dat", "progress"); }, {"p.dat", "s.dat"}},
+      {"a deletion", [&] { folder_.Remove("s.dat"); }, {"p.dat"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = Mem().Written().size();
+    folder_.WriteWhenQuiet("p.dat", c.what, 0);
+    c.handOver();
+    folder_.Settle();
+    const std::vector<std::string> written = Mem().Written();
+    EXPECT_EQ(std::vector<std::string>(written.begin() + static_cast<std::ptrdiff_t>(before), written.end()),
+              c.written);
+    EXPECT_EQ(Mem().Get("p.dat"), c.what);
+  }
+}
+
+// The game's end-signal handler has no SA_RESTART: one landing on the
+// writer would cut a write short and report a failure that never was.
+TEST_F(PlayersFolderTest, TheWriterLeavesTheEndSignalsToTheGame) {
+  sigset_t ends, old, seen;
+  sigemptyset(&ends);
+  sigemptyset(&seen);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ends, sig);
+  // A writer started from a thread that takes them, so that it cannot just
+  // inherit the block.
+  pthread_sigmask(SIG_UNBLOCK, &ends, &old);
+  folder_.Open(mem_);
+  Mem().BeforeWrite = [&](const std::string&) { pthread_sigmask(SIG_BLOCK, nullptr, &seen); };
+  EXPECT_TRUE(folder_.WriteAndWait("f.dat", "x"));
+  folder_.Close();
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) EXPECT_TRUE(sigismember(&seen, sig)) << strsignal(sig);
 }
 
 TEST_F(PlayersFolderTest, CloseWritesEverythingItWasHanded) {
