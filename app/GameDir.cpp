@@ -131,8 +131,6 @@ bool CouldMakeUserFolder(const std::string& dir) {
 
 namespace {
 
-constexpr const char* RegisterFile = "Players.dat";
-
 // A write refused for good, not for want of room: another owner, a folder
 // without write permission, a read-only mount.
 bool Refused(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -161,7 +159,7 @@ std::string CopyPlayers(const std::string& from, const std::string& to) {
     return std::string(e.what()) + "\n";
   }
   for (const std::string& name : names) {
-    copy(name + "Profile.dat");
+    copy(ProfileFile(name));
     for (int bit = 0; bit < 10; ++bit) copy(SavedGameName(name, static_cast<uint16_t>(1u << bit)));
   }
   if (failed.empty()) copy(RegisterFile);

@@ -22,6 +22,7 @@
 #include "app/GameState.h"
 #include "app/Screens.h"
 #include "board/PlayerFiles.h"
+#include "board/SavedGameFile.h"
 #include "boa/BOA.h"
 #include "gfx/Catalogue.h"
 #include "platform/Backend.h"
@@ -332,7 +333,9 @@ class TZumbrelGameForm {
   void ResumeBtnMouseDown(platform::MouseButton b, int x, int y);
 
   // --- saved games and the continue dialog (app/flow/SavedGame.cpp) ---
-  std::string SavedGameFileName() const;  // UserDir + player + pack, e.g. ANNA016.dat
+  std::string SavedGameFileName() const;  // UserDir + SavedGameNameNow()
+  // The current pack's saved game in the players' folder, e.g. ANNA016.dat.
+  std::string SavedGameNameNow() const { return SavedGameName(G.PlayerName, G.CurrentPack); }
   bool SaveGame();  // waits for the write: false when it failed (the failure is left in Files)
   void LoadSavedGame();
   void CancelBtnClick(platform::Button& sender);
@@ -364,7 +367,7 @@ class TZumbrelGameForm {
   void CreateTimers();
   void CreateSounds();
   void WriteProfile();
-  std::string ProfileFileName() const { return G.PlayerName + "Profile.dat"; }
+  std::string ProfileFileName() const { return ProfileFile(G.PlayerName); }
 
   bool destroyed_ = false;
   bool closing_ = false;      // FormClose has run

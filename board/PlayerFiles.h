@@ -11,9 +11,13 @@
 // outside it or be something a file system refuses.
 bool ValidPlayerName(const std::string& name);
 
+// The register's file, and a player's profile, NAMEProfile.dat.
+inline constexpr const char* RegisterFile = "Players.dat";
+inline std::string ProfileFile(const std::string& name) { return name + "Profile.dat"; }
+
 // The longest file name the game makes from a player's name, in bytes: the
-// profile, NAMEProfile.dat (a saved game, NAME001.dat, is shorter).
-inline size_t LongestFileNameFor(const std::string& name) { return name.size() + sizeof "Profile.dat" - 1; }
+// profile (a saved game, NAME001.dat, is shorter).
+inline size_t LongestFileNameFor(const std::string& name) { return ProfileFile(name).size(); }
 
 // The names of the register, one a line (CR LF, LF or CR), in their order.
 // Names that could not be file names are skipped.

@@ -72,7 +72,7 @@ bool TZumbrelGameForm::LoadLevel(uint8_t index) {
     // is kept as the pack's saved game, so that once the file is back the
     // pack goes on there (Continue) instead of at its first level.
     if (index > 0) {
-      Files.Write(SavedGameName(G.PlayerName, G.CurrentPack), EncodePlaceInPack(G, index));
+      Files.Write(SavedGameNameNow(), EncodePlaceInPack(G, index));
       ReportFailedWrites();
     }
     Backend.ShowError(e.what());

@@ -99,7 +99,7 @@ bool TZumbrelGameForm::ChoosePack(uint16_t pack) {
   G.ToolMode = 0;
 
   // Asked of Files: a saved game may still be on its way to the disk.
-  if (Files.Exists(SavedGameName(G.PlayerName, G.CurrentPack))) {
+  if (Files.Exists(SavedGameNameNow())) {
     OpenContinueDialog();
     return true;
   }

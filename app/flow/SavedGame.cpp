@@ -39,7 +39,7 @@ void CarryOutContinueChoice(TZumbrelGameForm& f) {
       f.ReportFailedWrites();
       break;
     case ContinueChoice::NewGame:
-      f.Files.Remove(SavedGameName(f.G.PlayerName, f.G.CurrentPack));
+      f.Files.Remove(f.SavedGameNameNow());
       f.LoadLevel(0);
       f.ReportFailedWrites();
       break;
@@ -51,13 +51,13 @@ void CarryOutContinueChoice(TZumbrelGameForm& f) {
 
 }  // namespace
 
-std::string TZumbrelGameForm::SavedGameFileName() const { return UserDir + SavedGameName(G.PlayerName, G.CurrentPack); }
+std::string TZumbrelGameForm::SavedGameFileName() const { return UserDir + SavedGameNameNow(); }
 
 // A file that cannot be written leaves its error in Files and "Save && Exit"
 // stops before it leaves the level; an older save stays whole. So the
 // button waits for its own write (a click, never a frame of play).
 bool TZumbrelGameForm::SaveGame() {
-  return Files.WriteAndWait(SavedGameName(G.PlayerName, G.CurrentPack), EncodeSavedGame(G));
+  return Files.WriteAndWait(SavedGameNameNow(), EncodeSavedGame(G));
 }
 
 void TZumbrelGameForm::KeepGameAtClose() {
@@ -97,7 +97,7 @@ void TZumbrelGameForm::KeepGameAtClose() {
 
 void TZumbrelGameForm::LoadSavedGame() {
   try {
-    const std::string name = SavedGameName(G.PlayerName, G.CurrentPack);
+    const std::string name = SavedGameNameNow();
     const std::string path = SavedGameFileName();
     // Only a plain file of the players' folder: not a pipe, not a link out.
     const std::optional<std::string> bytes = Files.Read(name);

@@ -22,8 +22,6 @@ namespace {
 // its own files, so nothing of either player is mixed or lost.
 bool SameName(const std::string& a, const std::string& b) { return platform::UpperCased(a) == platform::UpperCased(b); }
 
-constexpr const char* RegisterFileName = "Players.dat";
-
 // The profile as the game holds it: the true score, the volume of StarSound
 // (which always equals the common volume).
 ProfileData CurrentProfile(const TZumbrelGameForm& f) {
@@ -76,7 +74,7 @@ void TZumbrelGameForm::LoadRegister() {
   Players.ItemIndex = -1;
   // A register that exists but cannot be read throws here, and Files keeps
   // it from being written over in this run.
-  const std::optional<std::string> text = Files.Read(RegisterFileName);
+  const std::optional<std::string> text = Files.Read(RegisterFile);
   if (!text) return;
   // A name that could reach outside the game folder, or whose files the
   // folder could not hold, never becomes a file name.
@@ -87,7 +85,7 @@ void TZumbrelGameForm::LoadRegister() {
 
 void TZumbrelGameForm::SaveRegister() {
   Files.RetryFailed();
-  Files.Write(RegisterFileName, EncodeRegister(Players.Items), platform::PlayersFolder::Failure::Retry);
+  Files.Write(RegisterFile, EncodeRegister(Players.Items), platform::PlayersFolder::Failure::Retry);
 }
 
 bool TZumbrelGameForm::NameFitsFolder(const std::string& name) const {
@@ -105,7 +103,7 @@ void TZumbrelGameForm::SetVolumeAll(int percent) {
 std::optional<ProfileData> TZumbrelGameForm::ReadProfile(const std::string& name) {
   // A profile still being written, or one the folder refused, is newer than
   // any file of it: Files gives those data first.
-  const std::optional<std::string> bytes = Files.Read(name + "Profile.dat");
+  const std::optional<std::string> bytes = Files.Read(ProfileFile(name));
   if (!bytes) return std::nullopt;
   // What a short profile leaves out keeps the values in memory.
   ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, G.ShownScore,

@@ -32,6 +32,14 @@ inline int FarMoveKind(int c, int r) {
   return NoLineKind(c, r);
 }
 
+// The codes of a level whose every cell is `code`, kept open by two dark
+// layers at (14, 9).
+inline std::string OpenLevelCodes(char code = '1') {
+  std::string codes(150, code);
+  codes[15 * 9 + 14] = '3';
+  return codes;
+}
+
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,6 +85,20 @@ class GameFixture : public ::testing::Test {
     form_.reset();
     TZumbrelGameForm& f = Start();
     f.StartLevelOfPack(1, 0);
+    return f;
+  }
+  // The game on the first level of pack 1 with these codes, playing, its
+  // board at rest with kind(c, r) in every real cell, nothing selected, no
+  // score and nothing logged yet.
+  TZumbrelGameForm& PlayAtRest(const std::string& codes, const std::function<int(int, int)>& kind,
+                               uint16_t seconds = 300) {
+    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(codes, LevelSpec{.Seconds = seconds}));
+    for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
+    EXPECT_TRUE(f.GameTim.Enabled());
+    FillBoard(kind);
+    f.G.SelectedCell = NoCell;
+    f.G.Score = f.G.ShownScore = 0;
+    log_.clear();
     return f;
   }
   // Every real cell of the board holds kind(c, r), lying still, neither

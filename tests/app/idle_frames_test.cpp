@@ -42,9 +42,7 @@ class IdleFrames : public GameFixture {
   }
   // The first level of pack 1 in play, its board at rest with a move left.
   TZumbrelGameForm& Playing() {
-    std::string codes(150, '1');
-    codes[15 * 9 + 14] = '3';
-    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(codes, LevelSpec{.Seconds = 300}));
+    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(OpenLevelCodes(), LevelSpec{.Seconds = 300}));
     for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
     EXPECT_TRUE(f.GameTim.Enabled());
     FillBoard(FarMoveKind);

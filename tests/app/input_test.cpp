@@ -18,25 +18,12 @@ using platform::Picture;
 
 class Input : public GameFixture {
  protected:
-  static std::string Codes(char code = '1') {
-    std::string codes(150, code);
-    SetCode(codes, 14, 9, '3');  // two dark layers keep the level open
-    return codes;
-  }
+  static std::string Codes(char code = '1') { return OpenLevelCodes(code); }
   static void SetCode(std::string& codes, int c, int r, char code) { codes[15 * r + c] = code; }
 
-  // A game on the first level of pack 1 with these codes, playing, the board
-  // at rest with kind(c, r) in every real cell.
   TZumbrelGameForm& Play(const std::string& codes, const std::function<int(int, int)>& kind = FarMoveKind,
                          uint16_t seconds = 300) {
-    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(codes, LevelSpec{.Seconds = seconds}));
-    for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
-    EXPECT_TRUE(f.GameTim.Enabled());
-    FillBoard(kind);
-    f.G.SelectedCell = NoCell;
-    f.G.Score = f.G.ShownScore = 0;
-    log_.clear();
-    return f;
+    return PlayAtRest(codes, kind, seconds);
   }
 
   TBoardCell& At(int c, int r) { return form_->G.Board[CellIndex(c, r)]; }

@@ -17,17 +17,9 @@ namespace vk = platform::vk;
 
 class Keys : public GameFixture {
  protected:
-  // A game on the first level of pack 1, playing, its board at rest with
-  // kind(c, r) in every real cell (codes: '1' a plain cell, '4' a net).
+  // (codes: '1' a plain cell, '4' a net)
   TZumbrelGameForm& Play(const std::string& codes, const std::function<int(int, int)>& kind) {
-    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(codes, LevelSpec{.Seconds = 300}));
-    for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
-    EXPECT_TRUE(f.GameTim.Enabled());
-    FillBoard(kind);
-    f.G.SelectedCell = NoCell;
-    f.G.Score = f.G.ShownScore = 0;
-    log_.clear();
-    return f;
+    return PlayAtRest(codes, kind);
   }
   void Key(int code) {
     form_->Form.KeyDown(code);
@@ -52,11 +44,7 @@ class Keys : public GameFixture {
   }
 };
 
-std::string Codes(char code = '1') {
-  std::string codes(150, code);
-  codes[15 * 9 + 14] = '3';  // two dark layers keep the level open
-  return codes;
-}
+std::string Codes(char code = '1') { return OpenLevelCodes(code); }
 
 TEST_F(Keys, TheBoardsKeysReachTheHandlersOfTheMouse) {
   // Each way played twice from the same start: by the mouse, then by the
