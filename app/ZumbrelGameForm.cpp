@@ -14,7 +14,7 @@ using platform::MouseButton;
 using platform::Rgb;
 
 namespace {
-constexpr int HandCursor = 11, DefaultCursor = 10;
+constexpr int HandCursor = 11;
 constexpr platform::Color DialogYellow = Rgb(255, 194, 63), KnobBrown = Rgb(191, 130, 0);
 }  // namespace
 
@@ -199,6 +199,13 @@ void TZumbrelGameForm::CreateSounds() {
   SetVolumeAll(75);
 }
 
+std::string TZumbrelGameForm::RunningElsewhereMessage() const {
+  return platform::Fill(
+      platform::Tr("Zumbrel is already running for the players in \"%s\". Only one game at a time can keep "
+                   "their progress: please go on in that game, or close it first."),
+      {UserDir});
+}
+
 void TZumbrelGameForm::FormCreate() {
   // A file-size limit makes a write fail like a full disk, never kills the
   // game in the middle of one.
@@ -209,10 +216,7 @@ void TZumbrelGameForm::FormCreate() {
   // One game per players' folder: a second one would write back progress
   // the first has since changed. It leaves every file alone.
   if (!Files.IsOpen() && Files.Open(UserDir) == platform::PlayersFolder::Lock::HeldElsewhere)
-    throw platform::GameError(platform::Fill(
-        platform::Tr("Zumbrel is already running for the players in \"%s\". Only one game at a time can keep "
-                     "their progress: please go on in that game, or close it first."),
-        {UserDir}));
+    throw platform::GameError(RunningElsewhereMessage());
   Backend.OpenWindow("Zumbrel", platform::Window::ClientWidth, platform::Window::ClientHeight);
   G = GameState{};  // start values
   G.Rng.Seed(seed_);  // the only seeding of the generator

@@ -63,6 +63,8 @@ class TZumbrelGameForm {
   void KeepGameAtClose();
   // Runs the message loop until the window is closed.
   void Run() { Loop.Run(); }
+  // What a game says when another one already keeps its players.
+  std::string RunningElsewhereMessage() const;
 
   // A uniform random integer in [0, n) from the game's one generator.
   uint32_t Random(uint32_t n);

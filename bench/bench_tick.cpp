@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/ZumbrelGameForm.h"
+#include "bench/FullBoard.h"
 #include "board/PlayerFiles.h"
 #include "platform/MemoryFolder.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -96,27 +97,12 @@ void BM_GameTick_FullBoard(benchmark::State& state) {
   TZumbrelGameForm* form = level.form.get();
   GameState& g = form->G;
   // A board of our own over the first level's pictures.
-  form->StartGameTim.SetEnabled(false);
-  form->GameTim.SetEnabled(true);
-  g.TimeLimit = 300;
-  // Kinds that make no line (for any shift); three of kind 4 make the one
-  // move, so the move search has to look for it.
-  auto fill = [&](int shift) {
-    for (TBoardCell& c : g.Board) {
-      c.Code = 2;
-      c.Kind = static_cast<uint8_t>(1 + (2 * c.Row + c.Col % 2 + shift) % 3);
-      if ((c.Col == 6 && (c.Row == 2 || c.Row == 3)) || (c.Col == 5 && c.Row == 4)) c.Kind = 4;
-      c.SwapProgress = c.FallOffset = c.FadeLevel = 0;
-      c.Selected = c.Marked = false;
-    }
-  };
-  fill(0);
-  g.CaptionTime = 0;
+  bench::StartFullBoard(*form);
   const bool moving = state.range(0) != 0;
   int shift = 0;
   for (auto _ : state) {
     g.TimeLeft = 200;
-    if (moving) fill(++shift % 3);
+    if (moving) bench::FillFullBoard(g, ++shift % 3);
     form->GameTimTimer();
   }
   if (!form->GameTim.Enabled() || form->TickBusy) state.SkipWithError("the board did not stay settled");

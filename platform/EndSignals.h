@@ -8,7 +8,9 @@
 namespace platform {
 
 // Blocks SIGINT, SIGTERM and SIGHUP in the calling thread; the first thing a
-// helper thread does (threads it starts inherit the mask).
+// helper thread does (threads it starts inherit the mask). Never call it on
+// the game's own thread: the game would no longer hear them. In a build
+// without threads there is no helper to keep them from, and it does nothing.
 void BlockEndSignals();
 
 }  // namespace platform

@@ -80,6 +80,12 @@ void MessageLoop::Run() {
   }
 }
 
+void MessageLoop::RunDue() {
+  if (terminated_) return;
+  sink_.DeliverRepeats(backend_.TickCount());
+  if (!terminated_) FireDue();
+}
+
 void MessageLoop::RunUntil(uint32_t deadline) {
   while (!terminated_) {
     FireDue();

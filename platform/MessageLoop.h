@@ -27,6 +27,13 @@ class MessageLoop {
   // Runs until the tick count reaches `deadline` or Terminate (the headless
   // backend, whose clock only moves when it is told to).
   void RunUntil(uint32_t deadline);
+  // One round for a host that calls the game back instead of letting it
+  // wait (the browser): the repeats of what is held, then every due timer.
+  // The host calls again at NextDue, and delivers input between rounds.
+  void RunDue();
+  // When the next timer or repeat is due (a tick); re-arms timers that a
+  // clock stepping back left far in the future.
+  uint32_t NextDue();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
@@ -38,9 +45,6 @@ class MessageLoop {
   void Switched(Timer& timer);
   // Fires every timer whose time has come; returns whether one fired.
   bool FireDue();
-  // When the next timer is due; re-arms timers that a clock stepping back
-  // left far in the future.
-  uint32_t NextDue();
 
   Backend& backend_;
   InputSink& sink_;

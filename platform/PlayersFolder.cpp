@@ -13,7 +13,7 @@ namespace platform {
 
 PlayersFolder::~PlayersFolder() { Close(); }
 
-PlayersFolder::Lock PlayersFolder::Open(const std::string& folder) {
+PlayersFolder::Lock PlayersFolder::Open(const std::string& folder, Writer writer) {
   Close();
   auto disk = std::make_unique<DiskFolder>(folder);
   Lock lock = Lock::None;
@@ -27,20 +27,21 @@ PlayersFolder::Lock PlayersFolder::Open(const std::string& folder) {
     // Otherwise a file system without locks (some network folders) cannot
     // tell; the game then runs as it did before there was a lock.
   }
-  Start(std::move(disk));
+  Start(std::move(disk), writer);
   return lock;
 }
 
-void PlayersFolder::Open(std::shared_ptr<FolderFiles> files) {
+void PlayersFolder::Open(std::shared_ptr<FolderFiles> files, Writer writer) {
   Close();
-  Start(std::move(files));
+  Start(std::move(files), writer);
 }
 
-void PlayersFolder::Start(std::shared_ptr<FolderFiles> files) {
+void PlayersFolder::Start(std::shared_ptr<FolderFiles> files, Writer writer) {
   files_ = std::move(files);
+  writer_ = writer;
   stop_ = false;
   flushed_ = false;
-  writer_ = std::thread([this] { Run(); });
+  if (writer_ == Writer::Thread) thread_ = std::thread([this] { Run(); });
 }
 
 void PlayersFolder::Close() {
@@ -52,7 +53,8 @@ void PlayersFolder::Close() {
     stop_ = true;
   }
   work_.notify_all();
-  writer_.join();
+  // Inline, everything is done already.
+  if (thread_.joinable()) thread_.join();
   files_.reset();  // closes the folder, which drops the lock
   unreadable_.clear();
   const std::lock_guard lock(mutex_);
@@ -112,8 +114,18 @@ uint64_t PlayersFolder::Enqueue(Job job) {
                queue_.end());
   job.Serial = ++serial_;
   queue_.push_back(std::move(job));
-  work_.notify_one();
   return serial_;
+}
+
+void PlayersFolder::Kick(std::unique_lock<std::mutex>& lock) {
+  if (writer_ == Writer::Thread) {
+    work_.notify_one();
+    return;
+  }
+  // The same jobs, in the same order, as the thread would do them; the
+  // queue is empty again before the game's call returns, so Settle and
+  // WriteAndWait find their wait over at once.
+  while (!queue_.empty()) DoNext(lock);
 }
 
 void PlayersFolder::BeforeHandOver(const std::string& name) {
@@ -127,8 +139,9 @@ void PlayersFolder::BeforeHandOver(const std::string& name) {
 void PlayersFolder::Write(const std::string& name, std::string data, Failure keep) {
   if (!files_ || unreadable_.count(name)) return;
   BeforeHandOver(name);
-  const std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   Enqueue(Job{name, std::move(data), keep});
+  Kick(lock);
 }
 
 bool PlayersFolder::WriteAndWait(const std::string& name, std::string data, Failure keep) {
@@ -137,6 +150,7 @@ bool PlayersFolder::WriteAndWait(const std::string& name, std::string data, Fail
   std::unique_lock lock(mutex_);
   waitedDone_ = false;
   waitFor_ = Enqueue(Job{name, std::move(data), keep});
+  Kick(lock);
   done_.wait(lock, [this] { return waitedDone_; });
   return waitedOk_;
 }
@@ -147,8 +161,9 @@ void PlayersFolder::Remove(const std::string& name) {
   // the player's new data and goes to the disk.
   unreadable_.erase(name);
   BeforeHandOver(name);
-  const std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   Enqueue(Job{name, std::nullopt, Failure::Keep});
+  Kick(lock);
 }
 
 void PlayersFolder::WriteWhenQuiet(const std::string& name, std::string data, uint32_t now) {
@@ -169,20 +184,24 @@ void PlayersFolder::HandOverQuiet() {
   quiet_.reset();
   // A write point like any other: what failed before is tried again first.
   RetryFailed();
-  const std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   Enqueue(Job{quiet.Name, std::move(quiet.Data), Failure::Retry});
+  Kick(lock);
 }
 
 void PlayersFolder::RetryFailed() {
   if (!files_) return;
-  const std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   for (const auto& [name, failing] : failing_) {
     if (failing.Keep != Failure::Retry || !failing.Data || unreadable_.count(name)) continue;
-    // A newer write of it is on its way already.
+    // A newer write of it is on its way already. (`n`: the browser's
+    // compiler cannot capture a structured binding.)
     const bool handed = (current_ && current_->Name == name) ||
-                        std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.Name == name; });
+                        std::any_of(queue_.begin(), queue_.end(), [&n = name](const Job& j) { return j.Name == n; });
     if (!handed) Enqueue(Job{name, failing.Data, failing.Keep});
   }
+  // Only now: a job done changes failing_, which is still being walked above.
+  Kick(lock);
 }
 
 // --- the writer ------------------------------------------------------------------
@@ -195,32 +214,36 @@ void PlayersFolder::Run() {
   for (;;) {
     work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopped, and everything is done
-    current_ = std::move(queue_.front());
-    queue_.pop_front();
-    const Job& job = *current_;  // changed by nobody until it is reset below
-    lock.unlock();
-    std::string error;
-    try {
-      if (job.Data)
-        WriteChecked(*files_, job.Name, *job.Data);
-      else
-        RemoveChecked(*files_, job.Name);
-    } catch (const std::exception& e) {
-      error = e.what();
-      if (error.empty()) error = files_->Path() + job.Name;
-    }
-    lock.lock();
-    if (error.empty())
-      failing_.erase(job.Name);
-    else
-      Failed(job.Name, Failing{job.Data, job.Keep, error});
-    if (job.Serial == waitFor_) {
-      waitedOk_ = error.empty();
-      waitedDone_ = true;
-    }
-    current_.reset();
-    done_.notify_all();
+    DoNext(lock);
   }
+}
+
+void PlayersFolder::DoNext(std::unique_lock<std::mutex>& lock) {
+  current_ = std::move(queue_.front());
+  queue_.pop_front();
+  const Job& job = *current_;  // changed by nobody until it is reset below
+  lock.unlock();
+  std::string error;
+  try {
+    if (job.Data)
+      WriteChecked(*files_, job.Name, *job.Data);
+    else
+      RemoveChecked(*files_, job.Name);
+  } catch (const std::exception& e) {
+    error = e.what();
+    if (error.empty()) error = files_->Path() + job.Name;
+  }
+  lock.lock();
+  if (error.empty())
+    failing_.erase(job.Name);
+  else
+    Failed(job.Name, Failing{job.Data, job.Keep, error});
+  if (job.Serial == waitFor_) {
+    waitedOk_ = error.empty();
+    waitedDone_ = true;
+  }
+  current_.reset();
+  done_.notify_all();
 }
 
 void PlayersFolder::Failed(const std::string& name, Failing failing) {
@@ -235,7 +258,7 @@ void PlayersFolder::ReportLost() {
     // A failed deletion leaves old data, not lost ones.
     if (!failing.Data) continue;
     // Said already in what the game has yet to show.
-    if (std::any_of(report_.begin(), report_.end(), [&](const Report& r) { return r.Name == name; })) continue;
+    if (std::any_of(report_.begin(), report_.end(), [&n = name](const Report& r) { return r.Name == n; })) continue;
     report_.push_back(Report{name, failing.Message});
   }
 }

@@ -10,6 +10,7 @@
 //                     game handed over wins over the disk
 //   writes .......... handed to a thread of their own and done in order; a
 //                     later write of a file replaces one of it still waiting
+//                     (or, where no thread can start, done at once: Writer)
 //   settings ........ handed over once they have stood still a while
 //   failures ........ kept, tried again, reported once (see below)
 //   the end ......... FlushAtEnd waits for every write, tries the failed
@@ -29,6 +30,9 @@
 // Threads: every call but the writer's own work comes from one thread (the
 // game's); the failures come back to it through TakeReport. The writer
 // blocks the end signals, which are the game thread's (EndSignals.h).
+// Writer::Inline does the very same work on the game's thread instead,
+// before each call returns: every rule above holds alike, only the game
+// waits for the disk.
 #pragma once
 
 #include <condition_variable>
@@ -64,11 +68,17 @@ class PlayersFolder {
     None,           // the folder cannot be opened (its writes fail and say why) or
                     // its file system has no locks: the game runs without one
   };
+  // Who does the writes.
+  enum class Writer {
+    Thread,  // a thread of their own: a slow disk never stalls a frame
+    Inline,  // the caller, before Write, Remove, Tick... return; no thread is
+             // ever started (a build without threads, where one cannot start)
+  };
   // Opens the folder on disk and locks it.
-  Lock Open(const std::string& folder);
+  Lock Open(const std::string& folder, Writer writer = Writer::Thread);
   // Works on any folder, unlocked (a MemoryFolder in tests and benchmarks,
   // which keep a hand on it to look inside).
-  void Open(std::shared_ptr<FolderFiles> files);
+  void Open(std::shared_ptr<FolderFiles> files, Writer writer = Writer::Thread);
   bool IsOpen() const { return files_ != nullptr; }
   // Hands over waiting settings, waits for every write, stops the writer and
   // releases the lock. Failures found here are not reported: FlushAtEnd first.
@@ -110,7 +120,8 @@ class PlayersFolder {
   // Hands over again every failed Retry write.
   void RetryFailed();
 
-  // Nothing handed over is waiting or being written.
+  // Nothing handed over is waiting or being written (always so with
+  // Writer::Inline between calls).
   bool Idle() const;
   // Waits until Idle.
   void Settle();
@@ -144,15 +155,24 @@ class PlayersFolder {
     uint32_t Due = 0;
   };
 
-  void Start(std::shared_ptr<FolderFiles> files);
-  // Queues a job (the mutex held); returns its serial.
+  void Start(std::shared_ptr<FolderFiles> files, Writer writer);
+  // Queues a job (the mutex held); returns its serial. Nothing is done
+  // until Kick.
   uint64_t Enqueue(Job job);
+  // After jobs were queued (the mutex held): wakes the writer thread, or,
+  // inline, does them all now.
+  void Kick(std::unique_lock<std::mutex>& lock);
   void HandOverQuiet();
   // Before a write or deletion of `name`: settings of that file are
   // replaced by it, those of another file go first, so that the disk sees
   // the changes in the order the game made them.
   void BeforeHandOver(const std::string& name);
+  // The writer thread: DoNext while there are jobs, until stopped.
   void Run();
+  // Does the first job waiting and records how it went (the mutex held,
+  // released while the disk works). The one place a job is done, whoever
+  // does it.
+  void DoNext(std::unique_lock<std::mutex>& lock);
   void Failed(const std::string& name, Failing failing);
   void ReportLost();
   // The newest data handed over for `name` (the mutex held): nullopt when
@@ -160,7 +180,8 @@ class PlayersFolder {
   std::optional<std::optional<std::string>> Newest(const std::string& name) const;
 
   std::shared_ptr<FolderFiles> files_;
-  std::thread writer_;
+  Writer writer_ = Writer::Thread;
+  std::thread thread_;  // never started with Writer::Inline
 
   // Shared with the writer.
   mutable std::mutex mutex_;

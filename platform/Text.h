@@ -1,7 +1,8 @@
 // Text in the game's typeface. The typeface is looked up by name among the
 // installed fonts; when it is missing a substitute from the distribution is
-// used (the same one in the real window and in the headless backend, so that
-// screenshots and text widths agree).
+// used. One rasteriser (stb_truetype) draws it in the real window, the
+// headless backend and the browser, so that with the same font file
+// screenshots, frames and text widths agree everywhere.
 #pragma once
 
 #include <string>
@@ -17,6 +18,15 @@ struct Font {
   bool Bold = true;
   Color TextColor{0, 0, 0};
 };
+
+// Looks the fonts up only in `dir` from now on, by their file names: the
+// typeface's own file (its name contains the face name), then
+// ComicNeue-Bold.otf / ComicNeue-Regular.otf and DejaVuSans-Bold.ttf /
+// DejaVuSans.ttf. For a build that brings its fonts along (the browser has
+// no installed fonts); called before any text is drawn. A font file that is
+// damaged is passed over for the next one; with none usable, drawing or
+// measuring text throws GameError.
+void UseFontFolder(const std::string& dir);
 
 // Draws UTF-8 text antialiased, without background, with the top-left corner
 // of its cell at (x, y); clipped to the picture.

@@ -2,14 +2,20 @@
 # Installs the Debian packages the game needs to build and run, if missing.
 # With --test also what the tests need: an X server with a window manager
 # and a robot for the real-window test, the validators of the desktop files,
-# pixman for the benchmark's comparison.
+# pixman for the benchmark's comparison, Chromium and npm (which installs the
+# browser tests' driver from their lock file).
 set -euo pipefail
 PACKAGES=(build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
+  libsdl2-dev libsdl2-mixer-dev libstb-dev libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
   libgtest-dev libbenchmark-dev fonts-comic-neue fonts-dejavu-core gettext)
 if [[ "${1:-}" == "--test" ]]; then
   PACKAGES+=(xvfb xdotool openbox x11-apps x11-utils desktop-file-utils appstream man-db libpixman-1-dev
-    debhelper dpkg-dev lintian libfaketime)
+    debhelper dpkg-dev lintian libfaketime chromium npm)
+fi
+# With --web also what the browser build needs: the compiler, node for its
+# tools, oggenc for the musics, dpkg-source to unpack the libraries' sources.
+if [[ " $* " == *" --web "* ]]; then
+  PACKAGES+=(emscripten nodejs vorbis-tools python3 libstb-dev dpkg-dev)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

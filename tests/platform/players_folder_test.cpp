@@ -2,7 +2,9 @@
 // memory that fails on demand, and on the disk where a link is swapped in),
 // the writer thread (order, newer data replacing waiting data, reads of what
 // is still on its way), settings after a quiet time, the once-per-file
-// reporting and the end's last try, and one game per folder.
+// reporting and the end's last try, and one game per folder. The rules are
+// checked with either writer: the thread, and the game's own thread (where
+// no thread can start).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -33,6 +36,7 @@ using platform::GameError;
 using platform::MemoryFolder;
 using platform::PlayersFolder;
 using Failure = PlayersFolder::Failure;
+using Writer = PlayersFolder::Writer;
 
 const std::string Root = "/players/";
 
@@ -191,11 +195,12 @@ TEST(PlayerFileRules, ALinkSwappedInAfterTheCheckNeverLeadsOut) {
 
 // --- the writer ---------------------------------------------------------------------
 
-class PlayersFolderTest : public ::testing::Test {
+// A players' folder over a folder in memory.
+class FolderFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void OpenWith(Writer writer) {
     mem_ = std::make_shared<MemoryFolder>(Root);
-    folder_.Open(mem_);
+    folder_.Open(mem_, writer);
   }
   MemoryFolder& Mem() { return *mem_; }
   std::optional<std::string> Read(const std::string& name) { return folder_.Read(name); }
@@ -204,7 +209,29 @@ class PlayersFolderTest : public ::testing::Test {
   std::shared_ptr<MemoryFolder> mem_;
 };
 
-TEST_F(PlayersFolderTest, WritesGoOnTheirOwnThreadInOrderAndTheNewestDataWin) {
+// Every rule holds alike whoever does the writes.
+class PlayersFolderTest : public FolderFixture, public ::testing::WithParamInterface<Writer> {
+ protected:
+  void SetUp() override { OpenWith(GetParam()); }
+};
+INSTANTIATE_TEST_SUITE_P(Writers, PlayersFolderTest, ::testing::Values(Writer::Thread, Writer::Inline),
+                         [](const ::testing::TestParamInfo<Writer>& info) {
+                           return info.param == Writer::Thread ? "Thread" : "Inline";
+                         });
+
+// What only a thread of its own can show: a write under way while the game
+// goes on.
+class PlayersFolderThreadTest : public FolderFixture {
+ protected:
+  void SetUp() override { OpenWith(Writer::Thread); }
+};
+
+class PlayersFolderInlineTest : public FolderFixture {
+ protected:
+  void SetUp() override { OpenWith(Writer::Inline); }
+};
+
+TEST_F(PlayersFolderThreadTest, WritesGoOnTheirOwnThreadInOrderAndTheNewestDataWin) {
   Mem().Hold();  // the disk takes each write only when the test says so
   folder_.Write("a.dat", "A1");
   while (Mem().Waiting() == 0) std::this_thread::yield();  // A1 is being written
@@ -231,7 +258,7 @@ TEST_F(PlayersFolderTest, WritesGoOnTheirOwnThreadInOrderAndTheNewestDataWin) {
   EXPECT_EQ(folder_.TakeReport(), "");
 }
 
-TEST_F(PlayersFolderTest, WriteAndWaitTellsWhetherThatWriteWentThrough) {
+TEST_P(PlayersFolderTest, WriteAndWaitTellsWhetherThatWriteWentThrough) {
   EXPECT_TRUE(folder_.WriteAndWait("s.dat", "S1"));
   EXPECT_EQ(Mem().Get("s.dat"), "S1");
   Mem().FailWrites(ENOSPC);
@@ -243,7 +270,7 @@ TEST_F(PlayersFolderTest, WriteAndWaitTellsWhetherThatWriteWentThrough) {
 // A file is reported when it first fails, not again while it goes on
 // failing, and afresh after it was written once; the end's last try says
 // again what is lost.
-TEST_F(PlayersFolderTest, AFailingFileIsReportedOnceUntilItIsWritten) {
+TEST_P(PlayersFolderTest, AFailingFileIsReportedOnceUntilItIsWritten) {
   Mem().FailWrites(ENOSPC);
   Mem().FailRemoves(ENOSPC);
   const std::string full = "No space left on device.";
@@ -281,7 +308,7 @@ TEST_F(PlayersFolderTest, AFailingFileIsReportedOnceUntilItIsWritten) {
   EXPECT_EQ(folder_.TakeReport(), "") << "once per game";
 }
 
-TEST_F(PlayersFolderTest, AFileThatCouldNotBeReadIsNeverWrittenOver) {
+TEST_P(PlayersFolderTest, AFileThatCouldNotBeReadIsNeverWrittenOver) {
   Mem().Put("p.dat", "theirs");
   Mem().FailReads("p.dat", EACCES);
   EXPECT_EQ(ErrorOf([&] { folder_.Read("p.dat"); }), CannotOpen("p.dat", "Permission denied."));
@@ -312,7 +339,7 @@ TEST_F(PlayersFolderTest, AFileThatCouldNotBeReadIsNeverWrittenOver) {
 // A saved game (Keep) that failed before and fails again at the close is
 // lost with the game: the end says so, even though the file was reported
 // already; a file written meanwhile is not, and nothing is said twice.
-TEST_F(PlayersFolderTest, TheEndSaysAgainWhatIsLost) {
+TEST_P(PlayersFolderTest, TheEndSaysAgainWhatIsLost) {
   const std::string full = "No space left on device.";
   Mem().FailWrites(ENOSPC);
   folder_.Write("ok.dat", "O1");
@@ -333,7 +360,7 @@ TEST_F(PlayersFolderTest, TheEndSaysAgainWhatIsLost) {
   EXPECT_EQ(Mem().Get("ok.dat"), "O2");
 }
 
-TEST_F(PlayersFolderTest, SettingsAreWrittenOnceTheyHaveStoodStill) {
+TEST_P(PlayersFolderTest, SettingsAreWrittenOnceTheyHaveStoodStill) {
   // Thirty steps a second for a second, as a held key gives them.
   uint32_t now = 5000;
   for (int step = 0; step < 30; ++step, now += 33) {
@@ -371,7 +398,7 @@ TEST_F(PlayersFolderTest, SettingsAreWrittenOnceTheyHaveStoodStill) {
 
 // Settings changed before progress of another file (or a deletion) reach
 // the disk before it, as the game made them.
-TEST_F(PlayersFolderTest, SettingsOfAnotherFileGoFirst) {
+TEST_P(PlayersFolderTest, SettingsOfAnotherFileGoFirst) {
   const struct {
     const char* what;
     std::function<void()> handOver;
@@ -395,24 +422,35 @@ TEST_F(PlayersFolderTest, SettingsOfAnotherFileGoFirst) {
 }
 
 // The game's end-signal handler has no SA_RESTART: one landing on the
-// writer would cut a write short and report a failure that never was.
-TEST_F(PlayersFolderTest, TheWriterLeavesTheEndSignalsToTheGame) {
-  sigset_t ends, old, seen;
+// writer thread would cut a write short and report a failure that never
+// was. Inline, the writes are the game thread's, which must go on hearing
+// them.
+TEST_P(PlayersFolderTest, TheEndSignalsStayWithTheGamesThread) {
+  sigset_t ends, old, seen, after;
   sigemptyset(&ends);
   sigemptyset(&seen);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ends, sig);
   // A writer started from a thread that takes them, so that it cannot just
   // inherit the block.
   pthread_sigmask(SIG_UNBLOCK, &ends, &old);
-  folder_.Open(mem_);
-  Mem().BeforeWrite = [&](const std::string&) { pthread_sigmask(SIG_BLOCK, nullptr, &seen); };
+  folder_.Open(mem_, GetParam());
+  std::thread::id writer;
+  Mem().BeforeWrite = [&](const std::string&) {
+    pthread_sigmask(SIG_BLOCK, nullptr, &seen);
+    writer = std::this_thread::get_id();
+  };
   EXPECT_TRUE(folder_.WriteAndWait("f.dat", "x"));
   folder_.Close();
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) EXPECT_TRUE(sigismember(&seen, sig)) << strsignal(sig);
+  pthread_sigmask(SIG_SETMASK, &old, &after);
+  const bool inlined = GetParam() == Writer::Inline;
+  EXPECT_EQ(writer == std::this_thread::get_id(), inlined) << "written by the game's thread";
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    EXPECT_EQ(sigismember(&seen, sig) == 1, !inlined) << strsignal(sig) << " while writing";
+    EXPECT_EQ(sigismember(&after, sig), 0) << strsignal(sig) << ": the game still hears it";
+  }
 }
 
-TEST_F(PlayersFolderTest, CloseWritesEverythingItWasHanded) {
+TEST_P(PlayersFolderTest, CloseWritesEverythingItWasHanded) {
   Mem().WriteDelayMs = 20;
   for (const char* name : {"f0", "f1", "f2"}) folder_.Write(name, "x");
   folder_.WriteWhenQuiet("p.dat", "quiet", 0);
@@ -422,25 +460,72 @@ TEST_F(PlayersFolderTest, CloseWritesEverythingItWasHanded) {
   folder_.Write("late.dat", "x");  // closed: nowhere to go, and no crash
 }
 
+// No thread: every call has done its work, in order, when it returns, and
+// what failed is in the very next report.
+TEST_F(PlayersFolderInlineTest, EveryCallHasDoneItsWorkWhenItReturns) {
+  const auto tasks = [] {
+    const fs::directory_iterator each("/proc/self/task");
+    return std::distance(fs::begin(each), fs::end(each));
+  };
+  folder_.Close();
+  const auto before = tasks();
+  folder_.Open(mem_, Writer::Inline);
+  std::vector<std::thread::id> by;
+  Mem().BeforeWrite = [&](const std::string&) { by.push_back(std::this_thread::get_id()); };
+  const auto done = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(folder_.Idle());
+    EXPECT_EQ(tasks(), before) << "no thread started";
+  };
+
+  folder_.Write("a.dat", "A1");
+  EXPECT_EQ(Mem().Get("a.dat"), "A1");
+  done("a write");
+  Mem().Put("b.dat", "old");
+  folder_.Remove("b.dat");
+  EXPECT_EQ(Mem().KindAt("b.dat"), FolderFiles::Kind::Missing);
+  done("a deletion");
+  folder_.WriteWhenQuiet("p.dat", "volume", 0);
+  EXPECT_FALSE(Mem().Get("p.dat")) << "settings wait for their quiet time";
+  EXPECT_TRUE(folder_.Tick(PlayersFolder::QuietMs));
+  EXPECT_EQ(Mem().Get("p.dat"), "volume");
+  done("settings");
+
+  Mem().FailWrites(ENOSPC);
+  folder_.Write("r.dat", "R1", Failure::Retry);
+  EXPECT_EQ(folder_.TakeReport(), CannotOpen("r.dat", "No space left on device.")) << "no Settle needed";
+  Mem().FailWrites(0);
+  folder_.RetryFailed();
+  EXPECT_EQ(Mem().Get("r.dat"), "R1");
+  done("a retry");
+
+  EXPECT_EQ(Mem().Written(), (std::vector<std::string>{"a.dat", "p.dat", "r.dat"}));
+  EXPECT_EQ(by, std::vector<std::thread::id>(4, std::this_thread::get_id())) << "all on the game's thread";
+}
+
 // --- one game per folder ----------------------------------------------------------------
 
 TEST(PlayersFolderLock, OneGamePerFolderUntilItCloses) {
   const fs::path dir = fs::temp_directory_path() / ("zumbrel-lock-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string path = dir.string() + "/";
-  PlayersFolder first, second;
-  EXPECT_EQ(first.Open(path), PlayersFolder::Lock::Held);
-  EXPECT_EQ(second.Open(path), PlayersFolder::Lock::HeldElsewhere);
-  EXPECT_FALSE(second.IsOpen());
-  first.Close();
-  EXPECT_EQ(second.Open(path), PlayersFolder::Lock::Held);
-  second.Close();
+  for (const Writer writer : {Writer::Thread, Writer::Inline}) {
+    SCOPED_TRACE(writer == Writer::Thread ? "thread" : "inline");
+    PlayersFolder first, second;
+    EXPECT_EQ(first.Open(path, writer), PlayersFolder::Lock::Held);
+    EXPECT_EQ(second.Open(path, writer), PlayersFolder::Lock::HeldElsewhere);
+    EXPECT_FALSE(second.IsOpen());
+    first.Close();
+    EXPECT_EQ(second.Open(path, writer), PlayersFolder::Lock::Held);
+    EXPECT_TRUE(second.WriteAndWait("f.dat", "x"));
+    second.Close();
 
-  // A folder that is not there: no lock, and its writes say why.
-  PlayersFolder missing;
-  EXPECT_EQ(missing.Open(path + "none/"), PlayersFolder::Lock::None);
-  EXPECT_FALSE(missing.WriteAndWait("f.dat", "x"));
-  EXPECT_EQ(missing.TakeReport(), "Cannot open file \"" + path + "none/f.dat\". No such file or directory.");
+    // A folder that is not there: no lock, and its writes say why.
+    PlayersFolder missing;
+    EXPECT_EQ(missing.Open(path + "none/", writer), PlayersFolder::Lock::None);
+    EXPECT_FALSE(missing.WriteAndWait("f.dat", "x"));
+    EXPECT_EQ(missing.TakeReport(), "Cannot open file \"" + path + "none/f.dat\". No such file or directory.");
+  }
   fs::remove_all(dir);
 }
 

@@ -1,11 +1,10 @@
-// Texts stay rendered between draws. Whatever the cache holds, a draw must
-// give the pixels a fresh rendering gives, and TextBounds must be the cell
+// Texts stay rendered between draws, and glyphs between texts. Whatever the
+// caches hold, a draw must give the pixels a fresh rendering gives, clipped
+// as a draw into a larger picture would be, and TextBounds must be the cell
 // that rendering fills.
-#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "platform/Text.h"
@@ -17,48 +16,6 @@ using platform::Font;
 using platform::Picture;
 using platform::Rect;
 using platform::Rgb;
-
-struct Fresh {
-  Picture Pic;
-  Rect Cell;
-  int Width = 0;
-};
-
-// `text` rendered afresh by SDL_ttf in the font's own colour and its alpha
-// blended onto a copy of `background`, the way text was drawn before any
-// rendering was kept.
-Fresh FreshDraw(const Picture& background, int x, int y, const std::string& text, const Font& font) {
-  Fresh out{background, {}, 0};
-  platform::TextHeight(font);  // starts SDL_ttf
-  const std::string file = platform::FontFileFor(font);
-  TTF_Font* f = TTF_OpenFontDPI(file.c_str(), font.Size, 96, 96);
-  if (!f) ADD_FAILURE() << file << ": " << TTF_GetError();
-  if (!f) return out;
-  // As the game does for a face it has only in a plain file.
-  std::string name = file.substr(file.find_last_of('/') + 1);
-  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (font.Bold && name.find("bold") == std::string::npos) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-  int h = 0;
-  TTF_SizeUTF8(f, text.c_str(), &out.Width, &h);
-  if (out.Width > 0) {
-    const Color c = font.TextColor;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{c.R, c.G, c.B, 255});
-    out.Cell = Rect{x, y, s->w, s->h};
-    for (int py = std::max(0, y); py < std::min(out.Pic.Height(), y + s->h); ++py)
-      for (int px = std::max(0, x); px < std::min(out.Pic.Width(), x + s->w); ++px) {
-        const uint32_t pixel =
-            static_cast<const uint32_t*>(s->pixels)[static_cast<size_t>(py - y) * s->pitch / 4 + (px - x)];
-        const int a = static_cast<int>((pixel & s->format->Amask) >> s->format->Ashift);
-        uint8_t* d = out.Pic.Row(py) + 3 * px;
-        d[0] = static_cast<uint8_t>((c.B * a + d[0] * (255 - a) + 127) / 255);
-        d[1] = static_cast<uint8_t>((c.G * a + d[1] * (255 - a) + 127) / 255);
-        d[2] = static_cast<uint8_t>((c.R * a + d[2] * (255 - a) + 127) / 255);
-      }
-    SDL_FreeSurface(s);
-  }
-  TTF_CloseFont(f);
-  return out;
-}
 
 // Every blend weight meets a different background byte.
 Picture Stripes(int w, int h) {
@@ -73,6 +30,42 @@ Font FontOf(int size, bool bold, Color colour) {
   f.Bold = bold;
   f.TextColor = colour;
   return f;
+}
+
+// Pushes every kept text out of the cache (it keeps 256).
+void ForgetTexts() {
+  Picture tiny(1, 1);
+  const Font font = FontOf(9, false, Rgb(0, 0, 0));
+  for (int i = 0; i < 300; ++i) platform::DrawText(tiny, 0, 0, "forget " + std::to_string(i), font);
+}
+
+struct Fresh {
+  Picture Pic;
+  Rect Cell;
+  int Width = 0;
+};
+
+// `text` drawn with nothing kept, into `background` surrounded by a margin
+// wide enough that nothing is clipped, then cut back to the background's
+// size: what a draw at (x, y) onto `background` must give.
+Fresh FreshDraw(const Picture& background, int x, int y, const std::string& text, const Font& font) {
+  ForgetTexts();
+  Fresh out;
+  out.Width = platform::TextWidth(text, font);
+  const Rect cell = platform::TextBounds(x, y, text, font);
+  out.Cell = cell;
+  const int left = std::max(0, -cell.X) + 1, top = std::max(0, -cell.Y) + 1;
+  Picture big;
+  big.SetSize(left + std::max(background.Width(), cell.Right()) + 1,
+              top + std::max(background.Height(), cell.Bottom()) + 1, Rgb(1, 2, 3));
+  for (int py = 0; py < background.Height(); ++py)
+    for (int px = 0; px < background.Width(); ++px) big.SetPixel(left + px, top + py, background.Pixel(px, py));
+  ForgetTexts();
+  platform::DrawText(big, left + x, top + y, text, font);
+  out.Pic = background;
+  for (int py = 0; py < background.Height(); ++py)
+    for (int px = 0; px < background.Width(); ++px) out.Pic.SetPixel(px, py, big.Pixel(left + px, top + py));
+  return out;
 }
 
 // The pixels of `after` that differ from `before`, as the smallest rectangle.
@@ -93,7 +86,7 @@ bool Inside(const Rect& inner, const Rect& outer) {
 TEST(TextCache, DrawsWhatAFreshRenderingDraws) {
   const Color black = Rgb(0, 0, 0), white = Rgb(255, 255, 255), orange = Rgb(250, 140, 20);
   const std::string accents = "\xC3\x81gj \xC3\xA9t\xC3\xA9";  // "Ágj été": above and below the line
-  const std::string huge = "Zumbrel Zumbrel Zumbrel";           // at 500 points, over the byte bound
+  const std::string huge = "Zumbrel Zumbrel Zumbrel";          // at 500 points, over the byte bound
   const struct {
     const char* what;
     std::string text;
@@ -113,6 +106,7 @@ TEST(TextCache, DrawsWhatAFreshRenderingDraws) {
       {"wholly left and above", "Zumbrel", FontOf(14, true, black), -500, -100},
       {"wholly right and below", "Zumbrel", FontOf(14, true, black), 64, 32},
       {"a lone accent", "\xCC\x81", FontOf(30, true, black), 6, 5},
+      {"a broken sequence", "a\xC3(b", FontOf(14, true, black), 4, 4},
       {"too large to keep", huge, FontOf(500, true, orange), -3000, -300},
       {"empty", "", FontOf(14, true, black), 4, 4},
       {"only zero-width characters", "\xE2\x80\x8B\xE2\x80\x8D", FontOf(14, true, black), 4, 4},
@@ -131,12 +125,14 @@ TEST(TextCache, DrawsWhatAFreshRenderingDraws) {
     const Rect bounds = platform::TextBounds(c.x, c.y, c.text, c.font);
     EXPECT_EQ(bounds, fresh.Cell);
     EXPECT_EQ(platform::TextWidth(c.text, c.font), fresh.Width);
+    EXPECT_EQ(bounds.W, fresh.Width) << "the cell is as wide as the text";
     Picture onPlain = plain;
     platform::DrawText(onPlain, c.x, c.y, c.text, c.font);
     EXPECT_TRUE(Inside(Changed(plain, onPlain), bounds));
   }
   const Rect hugeCell = platform::TextBounds(0, 0, huge, FontOf(500, true, orange));
   EXPECT_GT(static_cast<size_t>(hugeCell.W) * hugeCell.H, size_t{4} << 20) << "the large row must not fit";
+  EXPECT_TRUE(platform::TextBounds(4, 4, "\xE2\x80\x8B", FontOf(14, true, black)).Empty());
 }
 
 TEST(TextCache, ATextPushedOutIsRenderedAgainTheSame) {
@@ -145,13 +141,52 @@ TEST(TextCache, ATextPushedOutIsRenderedAgainTheSame) {
   const std::string text = "pushed out";
   Picture pic = background;
   platform::DrawText(pic, 3, 2, text, font);
-  Picture tiny(1, 1);
-  for (int i = 0; i < 300; ++i) platform::DrawText(tiny, 0, 0, "other text " + std::to_string(i), font);
+  const Picture first = pic;
+  const Rect cell = platform::TextBounds(3, 2, text, font);
+  ForgetTexts();
   pic = background;
   platform::DrawText(pic, 3, 2, text, font);
-  const Fresh fresh = FreshDraw(background, 3, 2, text, font);
-  EXPECT_TRUE(pic.SamePixels(fresh.Pic));
-  EXPECT_EQ(platform::TextBounds(3, 2, text, font), fresh.Cell);
+  EXPECT_TRUE(pic.SamePixels(first));
+  EXPECT_EQ(platform::TextBounds(3, 2, text, font), cell);
+}
+
+// Glyph images are dropped when they grow past their bound; the glyphs
+// rasterised again must be the same.
+TEST(TextCache, GlyphsDroppedAreRasterisedAgainTheSame) {
+  const Font font = FontOf(14, true, Rgb(0, 0, 0));
+  const Picture background = Stripes(80, 32);
+  const std::string text = "Glyphs AVWa";
+  Picture first = background;
+  platform::DrawText(first, 2, 3, text, font);
+  Picture huge(1, 1);
+  for (const char* letters : {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz"})
+    platform::DrawText(huge, 0, 0, letters, FontOf(500, true, Rgb(0, 0, 0)));  // some 7 MB of glyphs
+  ForgetTexts();
+  Picture again = background;
+  platform::DrawText(again, 2, 3, text, font);
+  EXPECT_TRUE(again.SamePixels(first));
+}
+
+// The text sits where layouts expect it: its cell starts at (x, y), the
+// capitals' tops a few pixels below and the baseline within the font's
+// height, and the height does not depend on the text.
+TEST(TextCache, TheCellStartsWhereTheTextIsDrawn) {
+  const Font font = FontOf(14, true, Rgb(0, 0, 0));
+  const int height = platform::TextHeight(font);
+  EXPECT_GE(height, 19);
+  EXPECT_LE(height, 24);
+  for (const std::string text : {"Zumbrel", "New game", "12345", "Help"}) {
+    SCOPED_TRACE(text);
+    Picture blank;
+    blank.SetSize(200, 60, Rgb(255, 255, 255));
+    Picture pic = blank;
+    platform::DrawText(pic, 10, 20, text, font);
+    const Rect ink = Changed(blank, pic);
+    EXPECT_EQ(platform::TextBounds(10, 20, text, font), (Rect{10, 20, platform::TextWidth(text, font), height}));
+    EXPECT_GE(ink.Y, 22);
+    EXPECT_LE(ink.Y, 26);
+    EXPECT_LE(ink.X, 12);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The players' folder in the browser: the page's storage for its origin
+// (localStorage), one entry a file. Its writes are done when the call
+// returns, so a tab closed right after a write keeps it; the browser's
+// refusal (storage turned off, or full) comes back as the errno a disk would
+// give, and the game reports it as it reports a disk's.
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/web/WebBackend.h"
+
+extern "C" {
+// The entry's data in a buffer for free(), its size in *size; null with
+// *size -1 when there is none, -2 when the storage refuses to be read.
+uint8_t* zbjs_storage_read(const char* name, int* size);
+// 0, 1 when the storage is full, 2 when it refuses.
+int zbjs_storage_write(const char* name, const uint8_t* data, int size);
+int zbjs_storage_remove(const char* name);
+}
+
+namespace platform::web {
+namespace {
+
+int Errno(int answer) { return answer == 0 ? 0 : answer == 1 ? ENOSPC : EACCES; }
+
+class StorageFolder final : public FolderFiles {
+ public:
+  using FolderFiles::FolderFiles;
+
+  int Stat(const std::string& name, Kind& kind) override {
+    std::string data;
+    const int err = Read(name, data);
+    kind = err == ENOENT ? Kind::Missing : Kind::Regular;
+    return err == ENOENT ? 0 : err;
+  }
+  // The storage holds no links.
+  int ReadLink(const std::string&, std::string&) override { return EINVAL; }
+  int Read(const std::string& name, std::string& data) override {
+    int size = 0;
+    uint8_t* bytes = zbjs_storage_read(name.c_str(), &size);
+    if (!bytes) return size == -1 ? ENOENT : EACCES;
+    data.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    std::free(bytes);
+    return 0;
+  }
+  int Write(const std::string& name, const std::string& data) override {
+    return Errno(
+        zbjs_storage_write(name.c_str(), reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size())));
+  }
+  int Remove(const std::string& name) override { return Errno(zbjs_storage_remove(name.c_str())); }
+};
+
+}  // namespace
+
+std::shared_ptr<FolderFiles> BrowserStorage(const std::string& path) { return std::make_shared<StorageFolder>(path); }
+
+}  // namespace platform::web

@@ -1,0 +1,36 @@
+// german: a browser whose language is German (de-DE) shows the game in
+// German: its frames are the runner's under LANG=de_DE.UTF-8, and not the
+// English ones.
+import assert from 'node:assert/strict';
+import {countDifferences, expectSameShots} from '../lib/frames.mjs';
+
+const SEED = 5;
+const ROAD = [
+  ['wait', 1200],
+  ['shot', 'first-start'],   // the bee asks who you are
+  ['type', 'UDO'],
+  ['key', 'Enter'],
+  ['wait', 1500],
+  ['shot', 'main-menu'],
+];
+
+export default [{
+  name: 'german',
+  async run(ctx) {
+    const german = ctx.headless({seed: SEED, lang: 'de_DE.UTF-8'}).run(ROAD).shots;
+    const english = ctx.headless({seed: SEED}).run(ROAD).shots;
+    assert.ok(countDifferences(german['main-menu'], english['main-menu']) > 0, 'the runner speaks German under de_DE');
+
+    const server = await ctx.server();
+    const browser = await ctx.browser({lang: 'de-DE'});
+    const game = await ctx.page(browser, server);
+    await game.goto(`test-clock=1&seed=${SEED}`);
+    const languages = await game.eval(() => navigator.languages.join(','));
+    assert.match(languages, /^de/, `the browser's languages are ${languages}`);
+    await game.started();
+    const shots = await game.play(ROAD);
+    expectSameShots(shots, german, {outDir: ctx.framesDir});
+    await game.expectNoErrors();
+    ctx.note(`navigator.languages ${languages}`);
+  },
+}];
