@@ -11,11 +11,19 @@
 #include <limits>
 
 // SSE2 is part of every x86-64 processor; AVX2 is asked for at run time.
+// WebAssembly's 128-bit SIMD runs the same SSE2 blend through the
+// compiler's translation of its intrinsics (the browser build).
 #if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #include <immintrin.h>
 #define ZB_X86 1
+#define ZB_SSE2 1
+#elif defined(__wasm_simd128__) && defined(__SSE2__)
+#include <emmintrin.h>
+#define ZB_X86 0
+#define ZB_SSE2 1
 #else
 #define ZB_X86 0
+#define ZB_SSE2 0
 #endif
 
 namespace {
@@ -78,7 +86,7 @@ void BlendScalar(BlendBlock b) {
     BlendRowScalar(s, m, d, b.Bytes, b.Fade);
 }
 
-#if ZB_X86
+#if ZB_SSE2
 // ---------------------------------------------------------------- SSE2
 // Each 16-bit lane holds an even byte (its low half) and an odd byte (its
 // high half). Both halves are blended on their own, without unpacking:
@@ -146,6 +154,9 @@ void BlendSse2(BlendBlock b) {
   for (int r = 0; r < b.Rows; ++r, s += b.SStride, m += b.MStride, d += b.DStride)
     BlendRowSse2(s, m, d, b.Bytes, fade, b.Fade);
 }
+#endif  // ZB_SSE2
+
+#if ZB_X86
 
 // ---------------------------------------------------------------- AVX2
 // The same blend 32 bytes at a time, compiled for AVX2 whatever the build's
@@ -239,6 +250,8 @@ BlendFn FunctionFor(BlendPath path) {
 #if ZB_X86
     case BlendPath::Avx2:
       return BlendAvx2;
+#endif
+#if ZB_SSE2
     case BlendPath::Sse2:
       return BlendSse2;
 #endif
@@ -281,9 +294,11 @@ bool BlendPathSupported(BlendPath Path) {
   switch (Path) {
     case BlendPath::Scalar:
       return true;
-#if ZB_X86
+#if ZB_SSE2
     case BlendPath::Sse2:
       return true;
+#endif
+#if ZB_X86
     case BlendPath::Avx2: {
       // The feature table is filled by a constructor of the runtime; asking
       // for it again makes the answer right even before that has run. The

@@ -10,12 +10,18 @@ PACKAGES=(build-essential cmake pkg-config
   libgtest-dev libbenchmark-dev fonts-comic-neue fonts-dejavu-core gettext)
 if [[ "${1:-}" == "--test" ]]; then
   PACKAGES+=(xvfb xdotool openbox x11-apps x11-utils desktop-file-utils appstream man-db libpixman-1-dev
-    debhelper dpkg-dev lintian libfaketime chromium npm)
+    debhelper dpkg-dev lintian libfaketime chromium)
 fi
 # With --web also what the browser build needs: the compiler, node for its
 # tools, oggenc for the musics, dpkg-source to unpack the libraries' sources.
 if [[ " $* " == *" --web "* ]]; then
-  PACKAGES+=(emscripten nodejs vorbis-tools python3 libstb-dev dpkg-dev)
+  PACKAGES+=(emscripten vorbis-tools python3 libstb-dev dpkg-dev)
+fi
+# Node and npm: Debian's, unless a Node.js of another source is there (its
+# own npm conflicts with Debian's). The browser tests need npm.
+if [[ " $* " == *" --web "* || "${1:-}" == "--test" ]]; then
+  command -v node >/dev/null || PACKAGES+=(nodejs)
+  if [[ "${1:-}" == "--test" ]] && ! command -v npm >/dev/null; then PACKAGES+=(npm); fi
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -23,8 +23,12 @@ export function puppeteer() {
   return createRequire(path.join(ROOT, 'tests/browser/package.json'))('puppeteer-core');
 }
 
+// The command a script runs as (bench/web-frame runs web/frame.mjs).
+const COMMANDS = {'first-frame.mjs': 'bench/web-first-frame', 'frame.mjs': 'bench/web-frame', 'idle.mjs': 'bench/web-idle'};
+
 export function fail(message) {
-  console.error(`${path.basename(process.argv[1])}: ${message}`);
+  const script = path.basename(process.argv[1] || '');
+  console.error(/^usage:/.test(message) ? message : `${COMMANDS[script] || script}: ${message}`);
   process.exit(1);
 }
 
@@ -324,30 +328,6 @@ export async function canvasPixels(page) {
     return btoa(s);
   });
   return Buffer.from(b64, 'base64');
-}
-
-// Waits until the canvas has not changed for quietMs (real time), or fails
-// after ms. The main menu has a moving credits line: `ignoreRows` leaves
-// rows out of the comparison ([from, to) of the picture's 480).
-export async function waitUntilStill(page, {quietMs = 1000, ms = 20000, ignoreRows = null} = {}) {
-  const cut = (px) => {
-    if (!ignoreRows) return px;
-    const row = 640 * 4;
-    return Buffer.concat([px.subarray(0, ignoreRows[0] * row), px.subarray(ignoreRows[1] * row)]);
-  };
-  const end = Date.now() + ms;
-  let last = cut(await canvasPixels(page)), since = Date.now();
-  while (Date.now() < end) {
-    await sleep(200);
-    const now = cut(await canvasPixels(page));
-    if (!now.equals(last)) {
-      last = now;
-      since = Date.now();
-    } else if (Date.now() - since >= quietMs) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // --- figures --------------------------------------------------------------

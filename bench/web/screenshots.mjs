@@ -12,12 +12,10 @@
 // DIR defaults to docs/screenshots. The window is 1280 x 1040: the picture
 // at 2x with the page's bar below it. The game's clock moves only when the
 // script says (?test-clock=1) and its random numbers are fixed (&seed=1), so
-// each run shows the same boards. The first key of a first start takes the
-// page to full screen (a new player plays full screen, and only a key or a
-// click lets a page switch); the script then leaves it, as the browser's
-// own Esc does, so that the page shows with its bar.
+// each run shows the same boards.
+import fs from 'node:fs';
 import path from 'node:path';
-import {AT, ROOT, StaticHost, canvasPixels, clickAt, evaluate, fail, launch, siteDir, sleep, workDir} from './lib.mjs';
+import {AT, ROOT, StaticHost, canvasPixels, clickAt, evaluate, fail, launch, siteDir, workDir} from './lib.mjs';
 
 const usage = 'usage: node bench/web/screenshots.mjs SITE [--out DIR]';
 const argv = process.argv.slice(2);
@@ -71,11 +69,6 @@ async function untilBoardRests(page) {
   }
 }
 
-async function leaveFullScreen(page) {
-  await evaluate(page, () => document.fullscreenElement ? document.exitFullscreen() : null);
-  await sleep(300);  // the page fits the picture again
-}
-
 async function shot(page, name) {
   // The canvas is drawn; let the compositor show it before the capture.
   await evaluate(page, () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -85,6 +78,7 @@ async function shot(page, name) {
 }
 
 async function main() {
+  fs.mkdirSync(out, {recursive: true});
   const dir = workDir();
   const host = await new StaticHost(site).start();
   const {browser, page} = await launch(dir);
@@ -94,7 +88,6 @@ async function main() {
     await advance(page, 1200);
     for (const ch of 'KIM') await page.keyboard.press(ch);
     await advance(page, 400);
-    await leaveFullScreen(page);
     await page.mouse.move(5, 5);
     await shot(page, 'web-first-start.png');
 
@@ -105,7 +98,6 @@ async function main() {
     await clickAt(page, ...AT.pack1);
     await advance(page, 8000);  // the level's start
     await untilBoardRests(page);
-    await leaveFullScreen(page);
     await page.mouse.move(5, 5);
     await advance(page, 100);
     await shot(page, 'web-play.png');
@@ -118,7 +110,6 @@ async function main() {
     await advance(page, 1000);
     await clickAt(page, ...AT.pack1);
     await advance(page, 1200);
-    await leaveFullScreen(page);
     await page.mouse.move(5, 5);
     await advance(page, 100);
     await shot(page, 'web-continue.png');

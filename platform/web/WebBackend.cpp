@@ -5,6 +5,9 @@
 
 #include <emscripten.h>
 #include <fcntl.h>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -260,7 +263,17 @@ void WebBackend::Show(const Picture& image, std::span<const Rect> changed) {
     for (int y = c.Y; y < c.Bottom(); ++y) {
       const uint8_t* src = image.Row(y) + static_cast<size_t>(c.X) * 3;
       uint8_t* dst = rgba_.data() + (static_cast<size_t>(y) * w + c.X) * 4;
-      for (int x = 0; x < c.W; ++x, src += 3, dst += 4) {
+      int x = 0;
+#ifdef __wasm_simd128__
+      // Four pixels a step: twelve bytes reordered into sixteen with an
+      // opaque alpha (the sixteen-byte load stays inside the row while at
+      // least two more pixels follow).
+      const v128_t order = wasm_i8x16_make(2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
+      const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+      for (; x + 6 <= c.W; x += 4, src += 12, dst += 16)
+        wasm_v128_store(dst, wasm_v128_or(wasm_i8x16_swizzle(wasm_v128_load(src), order), opaque));
+#endif
+      for (; x < c.W; ++x, src += 3, dst += 4) {
         dst[0] = src[2];  // the picture's pixels are blue, green, red
         dst[1] = src[1];
         dst[2] = src[0];

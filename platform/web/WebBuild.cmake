@@ -10,11 +10,13 @@ if(NOT EXISTS ${ZB_WEB_DEPS}/lib/libz.a OR NOT EXISTS ${ZB_WEB_DEPS}/lib/libjpeg
 endif()
 file(MAKE_DIRECTORY ${ZB_SITE_DIR})
 
-add_compile_options(-Wall -Wextra -fwasm-exceptions)
+# WebAssembly's SIMD runs the blends' SSE2 code (Chrome 91, Firefox 89,
+# Safari 16.4); bulk memory keeps large copies inside WebAssembly.
+add_compile_options(-Wall -Wextra -fwasm-exceptions -msimd128 -msse2 -mbulk-memory)
 if(ZUMBREL_WERROR)
   add_compile_options(-Werror)
 endif()
-add_link_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -msimd128 -mbulk-memory)
 include_directories(${CMAKE_SOURCE_DIR} ${ZB_WEB_DEPS}/include /usr/include/stb)
 
 macro(zb_web_sources var)

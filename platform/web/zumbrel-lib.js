@@ -83,7 +83,10 @@ var ZumbrelLib = {
       ];
     },
     // The first click or key may start the sound: browsers allow it only then.
+    // The sound itself is made only then: a context made earlier could not
+    // play anyway, and making it costs the first start a good part of its time.
     unlockAudio: function() {
+      if (!ZB.audio) ZB.makeAudio();
       if (ZB.audio && ZB.audio.state !== 'running') ZB.audio.resume().catch(function() {});
     },
     boxOpen: function() {
@@ -275,27 +278,30 @@ var ZumbrelLib = {
       if (ms < 0) return;
       var step = function() {
         ZB.timer = ZB.frame = 0;
+        ZB.drew = false;
         Module._zb_step();
       };
-      // What is due within a frame comes with the screen's next frame.
-      if (ms < 17 && !document.hidden)
+      // What is due within a frame comes with the screen's next frame while
+      // the game draws; a round that showed nothing new waits on a plain
+      // timer, so a still screen does not keep the browser making frames.
+      if (ms < 17 && !document.hidden && ZB.drew)
         ZB.frame = requestAnimationFrame(step);
       else
         ZB.timer = setTimeout(step, ms);
     },
 
     // --- sound ---------------------------------------------------------------
-    ensureAudio: function() {
-      if (ZB.audio) return ZB.audio;
+    // Until then each voice keeps its samples (an effect) or its packed
+    // bytes (a music), its volume and whether it plays.
+    makeAudio: function() {
       var Ctx = window.AudioContext || window.webkitAudioContext;
-      if (!Ctx) return null;
+      if (!Ctx) return;
       ZB.audio = new Ctx();
-      return ZB.audio;
+      for (var id in ZB.sounds) ZB.wire(ZB.sounds[id]);
     },
     voice: function(id, music) {
       var s = ZB.sounds[id];
       if (s) return s;
-      var a = ZB.ensureAudio();
       s = ZB.sounds[id] = {
         buffer: null,
         source: null,
@@ -304,13 +310,53 @@ var ZumbrelLib = {
         paused: false,
         offset: 0,
         startedAt: 0,
-        gain: a ? a.createGain() : null
+        volume: 0.75,
+        gain: null,
+        pcm: null,
+        packed: null
       };
-      if (s.gain) {
-        s.gain.gain.value = 0.75;
+      if (ZB.audio) ZB.wire(s);
+      return s;
+    },
+    // A voice joins the sound: its volume, its buffer, and a music that
+    // plays starts once it is decoded.
+    wire: function(s) {
+      var a = ZB.audio;
+      if (!s.gain) {
+        s.gain = a.createGain();
+        s.gain.gain.value = s.volume;
         s.gain.connect(a.destination);
       }
-      return s;
+      if (s.pcm) {
+        var p = s.pcm;
+        s.pcm = null;
+        var buf = a.createBuffer(p.channels, p.frames, p.rate);
+        for (var c = 0; c < p.channels; c++) buf.copyToChannel(p.samples.subarray(c * p.frames, (c + 1) * p.frames), c);
+        s.buffer = buf;
+      }
+      if (s.packed) {
+        var packed = s.packed;
+        s.packed = null;
+        a.decodeAudioData(packed.bytes.buffer)
+            .then(
+                function(buf) {
+                  var info = packed.info;
+                  if (info && info.frames > 0 && info.rate > 0) {
+                    var want = Math.round(info.frames * a.sampleRate / info.rate);
+                    if (want > 0 && want < buf.length) {
+                      var cut = a.createBuffer(buf.numberOfChannels, want, buf.sampleRate);
+                      for (var c = 0; c < buf.numberOfChannels; c++)
+                        cut.copyToChannel(buf.getChannelData(c).subarray(0, want), c);
+                      buf = cut;
+                    }
+                  }
+                  s.buffer = buf;
+                  if (s.playing && !s.paused) ZB.startVoice(s);
+                },
+                function() {
+                  console.warn('Zumbrel: the music ' + packed.name + ' cannot be decoded');
+                });
+      }
     },
     // Where a sound is now, in seconds of its buffer.
     position: function(s) {
@@ -353,6 +399,7 @@ var ZumbrelLib = {
   zbjs_show: function(rgba, width, height, x, y, w, h) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     ZB.ctx.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+    ZB.drew = true;
     if (!ZB.shown) {
       ZB.shown = true;
       performance.mark('first-frame');
@@ -404,11 +451,13 @@ var ZumbrelLib = {
 
   zbjs_sound_load: function(id, samples, frames, channels, rate) {
     var s = ZB.voice(id, false);
-    if (!ZB.audio) return;
-    var buf = ZB.audio.createBuffer(channels, frames, rate);
-    for (var c = 0; c < channels; c++)
-      buf.copyToChannel(HEAPF32.subarray((samples >> 2) + c * frames, (samples >> 2) + (c + 1) * frames), c);
-    s.buffer = buf;
+    s.pcm = {
+      samples: HEAPF32.slice(samples >> 2, (samples >> 2) + channels * frames),
+      frames: frames,
+      channels: channels,
+      rate: rate
+    };
+    if (ZB.audio) ZB.wire(s);
   },
   // A music comes compressed; the browser decodes it on its own time and it
   // starts where it should be once it is there. Its exact length (the
@@ -416,28 +465,9 @@ var ZumbrelLib = {
   zbjs_music_load: function(id, name, data, size) {
     var s = ZB.voice(id, true);
     s.music = true;  // its volume may have been set before it was loaded
-    var info = (Module.zbMusic || {})[UTF8ToString(name)];
-    if (!ZB.audio) return 1;
-    var bytes = HEAPU8.slice(data, data + size);
-    ZB.audio.decodeAudioData(bytes.buffer)
-        .then(
-            function(buf) {
-              var a = ZB.audio;
-              if (info && info.frames > 0 && info.rate > 0) {
-                var want = Math.round(info.frames * a.sampleRate / info.rate);
-                if (want > 0 && want < buf.length) {
-                  var cut = a.createBuffer(buf.numberOfChannels, want, buf.sampleRate);
-                  for (var c = 0; c < buf.numberOfChannels; c++)
-                    cut.copyToChannel(buf.getChannelData(c).subarray(0, want), c);
-                  buf = cut;
-                }
-              }
-              s.buffer = buf;
-              if (s.playing && !s.paused) ZB.startVoice(s);
-            },
-            function() {
-              console.warn('Zumbrel: the music ' + UTF8ToString(name) + ' cannot be decoded');
-            });
+    var leaf = UTF8ToString(name);
+    s.packed = {name: leaf, info: (Module.zbMusic || {})[leaf], bytes: HEAPU8.slice(data, data + size)};
+    if (ZB.audio) ZB.wire(s);
     return 1;
   },
   // from >= 0: from there (seconds); < 0: where it was paused.
@@ -466,6 +496,7 @@ var ZumbrelLib = {
   },
   zbjs_sound_volume: function(id, gain) {
     var s = ZB.voice(id, false);
+    s.volume = gain;
     if (s.gain) s.gain.gain.value = gain;
   },
 

@@ -219,50 +219,88 @@ picker.addEventListener('change', function() {
 });
 
 // --- start -----------------------------------------------------------------
-async function start(heldElsewhere) {
+// Everything the start needs is asked for at once: the program, the list of
+// data files and the data, and the players' lock. The program waits (a run
+// dependency) until the data is in its file system and the lock has
+// answered, and only then does the game start.
+
+// The data: every file at once; one the server does not have is left out,
+// and the game says which is missing, in its own words, when it needs it.
+async function loadData() {
   var list;
   try {
     var answer = await fetch('data/files.json');
     if (!answer.ok) throw new Error(answer.status);
     list = await answer.json();
   } catch (e) {
-    fail('Zumbrel cannot load its list of files (data/files.json): ' + e.message);
-    return;
+    throw 'Zumbrel cannot load its list of files (data/files.json): ' + e.message;
   }
-  // Every file at once; one the server does not have is left out, and the
-  // game says which is missing, in its own words, when it needs it.
   var files = await Promise.all((list.files || []).map(function(f) {
     if (typeof f.name !== 'string' || !/^[A-Za-z0-9._\/-]+$/.test(f.name) || f.name.indexOf('..') >= 0)
       return Promise.resolve(null);
     return fetch('data/' + f.name)
         .then(function(r) {
-          return r.ok ? r.arrayBuffer().then(function(b) {
+          if (!r.ok) return null;
+          return r.arrayBuffer().then(function(b) {
             return {name: f.name, data: new Uint8Array(b)};
-          }) :
-                        null;
+          });
         })
         .catch(function() {
           return null;
         });
   }));
+  return {music: list.music || {}, files: files};
+}
+
+// One game per browser profile keeps the players, as one game per players'
+// folder on the desktop; the lock is the browser's, held for as long as the
+// tab lives. Answers whether another tab holds it.
+function takeLock() {
+  if (!navigator.locks || !navigator.locks.request) return Promise.resolve(false);
+  return new Promise(function(resolve) {
+    navigator.locks
+        .request(
+            'zumbrel-players', {ifAvailable: true},
+            function(lock) {
+              resolve(!lock);
+              return lock ? new Promise(function() {}) : null;
+            })
+        .catch(function() {
+          resolve(false);
+        });
+  });
+}
+
+function start() {
+  var data = loadData(), heldElsewhere = takeLock();
   var args = [
     '--lang',
     (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en']).join(',')
   ];
   if (params.get('test-clock')) args.push('--test-clock');
-  if (heldElsewhere) args.push('--held-elsewhere');
   if (params.get('bench-frame')) args.push('--bench-frame', String(Number(params.get('bench-frame')) >>> 0));
   if (params.get('seed')) args.push('--seed', String(Number(params.get('seed')) >>> 0));
   Module = {
+    // Read by the program when main starts, after the lock's answer is in.
     arguments: args,
-    zbMusic: list.music || {},
+    zbMusic: {},
     preRun: [function() {
-      files.forEach(function(f) {
-        if (!f) return;
-        var dir = '/data/' + f.name.slice(0, f.name.lastIndexOf('/') + 1);
-        Module.FS.mkdirTree(dir);
-        Module.FS.writeFile('/data/' + f.name, f.data);
-      });
+      Module.addRunDependency('zumbrel-data');
+      Promise.all([data, heldElsewhere])
+          .then(function(got) {
+            Module.zbMusic = got[0].music;
+            got[0].files.forEach(function(f) {
+              if (!f) return;
+              var dir = '/data/' + f.name.slice(0, f.name.lastIndexOf('/') + 1);
+              Module.FS.mkdirTree(dir);
+              Module.FS.writeFile('/data/' + f.name, f.data);
+            });
+            if (got[1]) args.push('--held-elsewhere');
+            Module.removeRunDependency('zumbrel-data');
+          })
+          .catch(function(e) {
+            fail(typeof e === 'string' ? e : 'Zumbrel cannot load its data: ' + e);
+          });
     }],
     onRuntimeInitialized: function() {
       loading.hidden = true;
@@ -303,26 +341,14 @@ if (typeof WebAssembly !== 'object') {
   fail('Zumbrel needs a browser with WebAssembly.');
   return;
 }
-// One game per browser profile keeps the players, as one game per
-// players' folder on the desktop; the lock is the browser's, held for as
-// long as the tab lives.
-if (navigator.locks && navigator.locks.request) {
-  navigator.locks
-      .request(
-          'zumbrel-players', {ifAvailable: true},
-          function(lock) {
-            start(!lock);
-            return lock ? new Promise(function() {}) : null;
-          })
-      .catch(function() {
-        start(false);
-      });
-} else {
-  start(false);
-}
+start();
 
-// Kept for offline play, and the storage kept for good where the browser agrees.
-if ('serviceWorker' in navigator && location.protocol !== 'file:')
-  navigator.serviceWorker.register('sw.js').catch(function() {});
+// Kept for offline play once the game runs (copying the site earlier would
+// compete with the first start for the network), and the storage kept for
+// good where the browser agrees.
+startedPromise.then(function() {
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(function() {});
+});
 if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
 })();
