@@ -152,6 +152,7 @@ void TZumbrelGameForm::CreateControls() {
   Form.OnMouseUp = [this](MouseButton b, int x, int y) { FormMouseUp(b, x, y); };
   Form.OnAction = [this](const platform::Action& action) { FormAction(action); };
   Form.OnDeactivate = [this] { ApplicationEventsDeactivate(); };
+  Form.OnHidden = [this](bool hidden) { FormHidden(hidden); };
   Form.OnClose = [this] { FormClose(); };
   Form.OnDisplayLost = [this](bool endsOnReturn) { FormDisplayLost(endsOnReturn); };
   CreateFocusItems();

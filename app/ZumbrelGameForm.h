@@ -61,6 +61,11 @@ class TZumbrelGameForm {
   // "Good Job!" or "Time out!" is ended as that click ends it (so closing
   // never dodges a lost life), its outcome carried out at once.
   void KeepGameAtClose();
+  // Out of sight, where the game may be ended without a close (a browser
+  // tab in the background): the level in play is saved as a close would
+  // save it, and waiting settings are written; back in sight, that saved
+  // game goes again, as the level plays on.
+  void FormHidden(bool hidden);
   // Runs the message loop until the window is closed.
   void Run() { Loop.Run(); }
   // What a game says when another one already keeps its players.
@@ -375,6 +380,7 @@ class TZumbrelGameForm {
   bool closing_ = false;      // FormClose has run
   bool displayLost_ = false;  // the end came from a lost display
   uint32_t seed_ = 0;
+  bool keptWhileHidden_ = false;  // FormHidden saved the level in play
   // The frame of the current tick: it records what the tick draws into
   // frameList_, which the window then draws where it changed.
   platform::Picture frame_;

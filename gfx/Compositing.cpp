@@ -106,8 +106,17 @@ inline __m128i Blend16(__m128i s, __m128i a, __m128i d) {
                                    _mm_mullo_epi16(_mm_and_si128(s, low), aE));
   const __m128i xO = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), _mm_xor_si128(aO, low)),
                                    _mm_mullo_epi16(_mm_srli_epi16(s, 8), aO));
+#ifdef __wasm_simd128__
+  // WebAssembly has no high multiply; for x in 0..65025 the same quotient
+  // is (x + 1 + (x >> 8)) >> 8, all in the lane.
+  (void)div;
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i qE = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(xE, one), _mm_srli_epi16(xE, 8)), 8);
+  const __m128i qO = _mm_slli_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(xO, one), _mm_srli_epi16(xO, 8)), 8), 8);
+#else
   const __m128i qE = _mm_srli_epi16(_mm_mulhi_epu16(xE, div), 7);
   const __m128i qO = _mm_andnot_si128(low, _mm_slli_epi16(_mm_mulhi_epu16(xO, div), 1));
+#endif
   return _mm_or_si128(qE, qO);
 }
 

@@ -52,6 +52,10 @@ class InputSink {
   virtual void DeliverRepeats(uint32_t /*now*/) {}
   virtual void TextInput(const std::string& utf8) = 0;
   virtual void FocusLost() = 0;
+  // The game went out of sight and may be ended without a word (a browser
+  // tab in the background, which the browser may discard), or came back.
+  // Only the browser's backend says so; it comes after FocusLost.
+  virtual void Hidden(bool /*hidden*/) {}
   virtual void CloseRequested() = 0;
   // The display went away (the X server ended, or another program destroyed
   // the window): nothing is drawn any more and the game ends as on

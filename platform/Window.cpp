@@ -412,6 +412,10 @@ void Window::FocusLost() {
   if (OnDeactivate) Guarded(backend_, [&] { OnDeactivate(); });
 }
 
+void Window::Hidden(bool hidden) {
+  if (OnHidden) Guarded(backend_, [&] { OnHidden(hidden); });
+}
+
 void Window::DisplayLost(bool endsOnReturn) {
   if (OnDisplayLost) Guarded(backend_, [&] { OnDisplayLost(endsOnReturn); });
 }

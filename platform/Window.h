@@ -37,6 +37,7 @@ class Window final : public InputSink {
   // the repeats of what is held (Action::Repeat: no new press).
   std::function<void(const Action&)> OnAction;
   std::function<void()> OnDeactivate;  // the application lost the focus
+  std::function<void(bool)> OnHidden;  // InputSink::Hidden
   std::function<void()> OnClose;       // the close box
   std::function<void(bool endsOnReturn)> OnDisplayLost;  // see InputSink::DisplayLost
 
@@ -78,6 +79,7 @@ class Window final : public InputSink {
   void DeliverRepeats(uint32_t now) override;
   void TextInput(const std::string& utf8) override;
   void FocusLost() override;
+  void Hidden(bool hidden) override;
   void CloseRequested() override;
   void DisplayLost(bool endsOnReturn) override;
 

@@ -60,6 +60,23 @@ bool TZumbrelGameForm::SaveGame() {
   return Files.WriteAndWait(SavedGameNameNow(), EncodeSavedGame(G));
 }
 
+void TZumbrelGameForm::FormHidden(bool hidden) {
+  if (!hidden) {
+    if (keptWhileHidden_) Files.Remove(SavedGameNameNow());
+    keptWhileHidden_ = false;
+    return;
+  }
+  // The settings a close would write.
+  Files.Tick(Backend.TickCount() + platform::PlayersFolder::QuietMs);
+  // Only what a close keeps by saving the level as it stands; a level that
+  // is over (won, or lost after "Time out!") is left to its own end.
+  const bool leaving = GameMenuTim.Enabled() && G.DialogMove == -1 && G.Pause == PauseChoice::Leave;
+  const bool inPlay = GameMenuTim.Enabled() || ShuffleTim.Enabled() || StartGameTim.Enabled() || GameTim.Enabled();
+  if (!inPlay || leaving || LevelCleared() || G.TimeOutWaiting || HideTim.Enabled()) return;
+  keptWhileHidden_ = SaveGame() || keptWhileHidden_;
+  ReportFailedWrites();
+}
+
 void TZumbrelGameForm::KeepGameAtClose() {
   if (GameMenuTim.Enabled()) {
     // The player has already left through the menu (it slides out with a

@@ -27,6 +27,8 @@ const char* const PageTexts[] = {
     TrNoop("The file is not an export of Zumbrel's players."),
     TrNoop("Importing replaces the players of the same name in this browser. Go on?"),
     TrNoop("The browser refused to store the players' files."),
+    TrNoop("The browser does not let Zumbrel read the players' files."),
+    TrNoop("There are no players to export yet."),
 };
 
 }  // namespace platform::web

@@ -382,7 +382,10 @@ EMSCRIPTEN_KEEPALIVE void zb_advance(int ms) {
 // The page closed a message box.
 EMSCRIPTEN_KEEPALIVE void zb_box_closed() {
   if (!game.Backend || game.Backend->openBoxes_ == 0) return;
-  if (--game.Backend->openBoxes_ == 0) platform::web::AfterRound();
+  if (--game.Backend->openBoxes_ > 0) return;
+  // What was held when the box came was let go unseen: as on the desktop,
+  // where the box takes the focus, the game hears a focus loss.
+  platform::web::Deliver([](platform::InputSink& s) { s.FocusLost(); });
 }
 
 // kind: 0 press, 1 move, 2 release; button: 0 left, 1 middle, 2 right.
@@ -445,6 +448,12 @@ EMSCRIPTEN_KEEPALIVE void zb_pad_stick(double x, double y) {
 // The tab went to the background or the page lost the focus.
 EMSCRIPTEN_KEEPALIVE void zb_focus_lost() {
   platform::web::Deliver([](platform::InputSink& s) { s.FocusLost(); });
+}
+
+// The tab went to the background (1) or came back (0): a tab in the
+// background may be discarded without a close.
+EMSCRIPTEN_KEEPALIVE void zb_hidden(int hidden) {
+  platform::web::Deliver([&](platform::InputSink& s) { s.Hidden(hidden != 0); });
 }
 
 // The tab closes or reloads (also while a box is open): the game ends as

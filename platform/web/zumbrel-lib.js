@@ -21,9 +21,13 @@ var ZumbrelLib = {
     boxes: [],
     audio: null,
     sounds: {},
-    // The game's virtual keys by the key's place on the keyboard (as the
-    // desktop names letters, so P pauses on any layout).
+    // The game's virtual keys as the desktop names them: a letter or digit
+    // by what the key says on a Latin layout, by its place on another one
+    // (so P still pauses); the other keys by their place, or by their name
+    // where a touch screen's keyboard gives no place.
     keyOf: function(e) {
+      var k = e.key || '';
+      if (/^[A-Za-z0-9]$/.test(k)) return k.toUpperCase().charCodeAt(0);
       var c = e.code || '';
       var m = /^Key([A-Z])$/.exec(c);
       if (m) return m[1].charCodeAt(0);
@@ -50,14 +54,30 @@ var ZumbrelLib = {
         ArrowDown: 40,
         Delete: 46
       };
-      return named.hasOwnProperty(c) ? named[c] : -1;
+      if (named.hasOwnProperty(c)) return named[c];
+      var byName = {
+        Backspace: 8,
+        Tab: 9,
+        Enter: 13,
+        Escape: 27,
+        ' ': 32,
+        End: 35,
+        Home: 36,
+        ArrowLeft: 37,
+        ArrowUp: 38,
+        ArrowRight: 39,
+        ArrowDown: 40,
+        Delete: 46
+      };
+      return !c && byName.hasOwnProperty(k) ? byName[k] : -1;
     },
     init: function() {
       ZB.canvas = document.getElementById('screen');
       ZB.ctx = ZB.canvas.getContext('2d', {alpha: false});
       ZB.fit();
       window.addEventListener('resize', ZB.fit);
-      document.addEventListener('fullscreenchange', ZB.fit);
+      document.addEventListener('fullscreenchange', ZB.fullScreenChanged);
+      document.addEventListener('fullscreenerror', ZB.fullScreenChanged);
       ZB.listen();
       Module.zbLib = ZB;
     },
@@ -89,6 +109,24 @@ var ZumbrelLib = {
       if (!ZB.audio) ZB.makeAudio();
       if (ZB.audio && ZB.audio.state !== 'running') ZB.audio.resume().catch(function() {});
     },
+    // The browser left full screen (its own Esc, or it refused): the game
+    // hears it as the player's full-screen key, so its setting and its
+    // options box say what the screen is.
+    fullScreenChanged: function() {
+      ZB.fit();
+      if (document.fullscreenElement || !ZB.fullAsked || ZB.fullPending) return;
+      ZB.fullAsked = false;
+      Module._zb_key(1, 122);
+      Module._zb_key(0, 122);
+    },
+    // After the game has had a click or key: a full screen it asked for
+    // without one comes now.
+    afterGesture: function() {
+      if (!ZB.fullPending) return;
+      ZB.fullPending = false;
+      var stage = document.getElementById('stage') || ZB.canvas;
+      if (document.fullscreenEnabled && stage.requestFullscreen) stage.requestFullscreen().catch(function() {});
+    },
     boxOpen: function() {
       return ZB.boxes.length > 0;
     },
@@ -117,6 +155,7 @@ var ZumbrelLib = {
         // A touch has no hover: the finger is where the press is.
         if (e.pointerType !== 'mouse') Module._zb_mouse(1, 0, p[0], p[1]);
         Module._zb_mouse(0, e.button === 2 ? 2 : e.button === 1 ? 1 : 0, p[0], p[1]);
+        ZB.afterGesture();
       });
       c.addEventListener('pointermove', function(e) {
         if (!e.isPrimary) return;
@@ -146,12 +185,19 @@ var ZumbrelLib = {
         // Enter and Space on a button of the page are that button's.
         if (e.target && e.target.tagName === 'BUTTON' && (e.key === 'Enter' || e.key === ' ')) return;
         var key = ZB.keyOf(e);
+        // A character typed: also one made with AltGr (Polish letters, @, €)
+        // or, where it is not plain ASCII, with Option on a Mac.
+        var chars = Array.from(e.key || '');
+        var altGr = e.getModifierState && e.getModifierState('AltGraph');
+        var text =
+            chars.length === 1 && (altGr || (!e.ctrlKey && !e.metaKey && (!e.altKey || e.key.charCodeAt(0) > 127)));
         // The browser's own shortcuts (Ctrl+R, Ctrl+W, Alt+Left ...) stay the browser's.
-        if (e.altKey && key === 13)
+        if (e.altKey && key === 13 && !altGr)
           key = 122;  // Alt+Enter: full screen, as F11
-        else if (e.ctrlKey || e.metaKey || e.altKey) {
-          if (key !== 17 && key !== 16) return;
+        else if (altGr || e.ctrlKey || e.metaKey || e.altKey) {
+          if (key !== 17 && key !== 16) key = -1;
         }
+        if (key < 0 && !text) return;
         if (key === 9 && e.shiftKey) key = 0x202;
         var used = false;
         // The system's repeats of a held key count only for the editing keys;
@@ -160,11 +206,12 @@ var ZumbrelLib = {
           used = Module._zb_key(1, key) !== 0;
         else if (key >= 0)
           used = Module._zb_uses_key(key) !== 0;
-        var chars = Array.from(e.key || '');
-        if (chars.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey && document.activeElement !== input) {
-          if (ccall('zb_text', 'number', ['string'], [e.key])) used = true;
-        }
+        // From here, not from the hidden field (which only brings what a touch
+        // screen's keyboard types): a key the game also uses is kept from the
+        // field, and its letter would be lost.
+        if (text && ccall('zb_text', 'number', ['string'], [e.key])) used = true;
         if (used) e.preventDefault();
+        ZB.afterGesture();
       });
       window.addEventListener('keyup', function(e) {
         var key = ZB.keyOf(e);
@@ -172,19 +219,36 @@ var ZumbrelLib = {
         if (key === 9 && e.shiftKey) key = 0x202;
         if (key >= 0 && !ZB.boxOpen()) Module._zb_key(0, key);
       });
-      if (input)
-        input.addEventListener('input', function() {
+      if (input) {
+        var typed = function() {
           if (input.value) ccall('zb_text', 'number', ['string'], [input.value]);
           input.value = '';
+        };
+        // A word being composed (predictive typing) comes whole at its end.
+        input.addEventListener('input', function(e) {
+          if (!e.isComposing) typed();
         });
+        input.addEventListener('compositionend', typed);
+        // A touch keyboard's Backspace and Enter in the empty field.
+        input.addEventListener('beforeinput', function(e) {
+          var key = e.inputType === 'deleteContentBackward' ? 8 : e.inputType === 'insertLineBreak' ? 13 : 0;
+          if (!key) return;
+          e.preventDefault();
+          Module._zb_key(1, key);
+          Module._zb_key(0, key);
+        });
+      }
       window.addEventListener('blur', function() {
         Module._zb_focus_lost();
       });
       document.addEventListener('visibilitychange', function() {
-        if (document.hidden)
+        if (document.hidden) {
           Module._zb_focus_lost();
-        else
+          Module._zb_hidden(1);
+        } else {
+          Module._zb_hidden(0);
           ZB.schedule(0);
+        }
       });
       // Closing or reloading the tab ends the game as closing its window does.
       window.addEventListener('pagehide', function() {
@@ -408,12 +472,22 @@ var ZumbrelLib = {
   // Only from the player's own click or key does the browser switch.
   zbjs_set_full_screen: function(on) {
     var stage = document.getElementById('stage') || ZB.canvas;
+    ZB.fullPending = false;
+    ZB.fullAsked = !!on;
     if (!on) {
       if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
       return 0;
     }
-    if (!document.fullscreenEnabled || !stage.requestFullscreen) return 0;
-    if (navigator.userActivation && !navigator.userActivation.isActive) return 0;
+    if (!document.fullscreenEnabled || !stage.requestFullscreen) {
+      ZB.fullAsked = false;
+      return 0;
+    }
+    // Asked without the player's click or key (a profile kept in full
+    // screen, at the start): it switches at their next one.
+    if (navigator.userActivation && !navigator.userActivation.isActive) {
+      ZB.fullPending = true;
+      return 1;
+    }
     stage.requestFullscreen().catch(function() {});
     return 1;
   },

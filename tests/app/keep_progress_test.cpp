@@ -240,6 +240,45 @@ TEST_F(KeepProgress, EveryEndKeepsTheGameOnceAndAlike) {
     }
 }
 
+TEST_F(KeepProgress, OutOfSightTheLevelIsKeptAsAClosedOneAndBackInSightItPlaysOn) {
+  // A browser may discard a tab in the background without closing it: what
+  // a close would keep is on disk while the game is out of sight, and goes
+  // again when it comes back (the level plays on, nothing is offered twice).
+  struct Case {
+    const char* name;
+    bool inPlay, paused;
+  } cases[] = {{"main menu", false, false}, {"in play", true, false}, {"paused", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "ANNA001.dat");
+    Put("Players.dat", "ANNA\r\n");
+    Put("001-0", LongLevel());
+    TZumbrelGameForm& f = Start();
+    if (c.inPlay) IntoPackOne(f);
+    if (c.paused) {
+      Click(572, 36);  // Menu
+      RunUntil([&f] { return f.EBtn.Visible; });
+    }
+    f.Form.FocusLost();
+    f.Form.Hidden(true);
+    ASSERT_EQ(Has("ANNA001.dat"), c.inPlay);
+    if (c.inPlay) {
+      EXPECT_EQ(DecodeSavedGame(Get("ANNA001.dat"), "ANNA001.dat").LevelIndex, 0);
+    }
+    Run(500);
+    f.Form.Hidden(false);
+    f.Files.Settle();
+    EXPECT_FALSE(Has("ANNA001.dat"));
+    EXPECT_EQ(f.GameTim.Enabled() || f.GameMenuTim.Enabled(), c.inPlay);
+    // Out of sight again, then closed: the close keeps it as ever.
+    f.Form.Hidden(true);
+    Close(f);
+    EXPECT_EQ(Has("ANNA001.dat"), c.inPlay);
+    EXPECT_TRUE(backend_.Errors().empty()) << backend_.Errors().front();
+    form_.reset();
+  }
+}
+
 TEST_F(KeepProgress, AClosedLevelIsOfferedByTheContinueDialog) {
   Put("Players.dat", "ANNA\r\n");
   Put("001-0", LongLevel());

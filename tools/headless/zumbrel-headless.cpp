@@ -7,6 +7,7 @@
 //   click X Y [left|right] | key CODE | type TEXT | focusloss
 //   shot FILE.png | state | close | pad BUTTON | stick X Y
 //   keydown CODE | keyup CODE | paddown BUTTON | padup BUTTON
+//   hidden | shown (out of sight and back, as a browser tab in the background)
 // "key" and "pad" press and let go at once; the held forms let go only at
 // their "keyup" or "padup", repeating as the game repeats what is held.
 // It prints what the game does: "sound NAME", "stop NAME", "pause NAME",
@@ -266,6 +267,9 @@ int main(int argc, char** argv) {
     } else if (cmd == "focusloss") {
       if (!words_ok(1, 1)) return bad();
       w.FocusLost();
+    } else if (cmd == "hidden" || cmd == "shown") {
+      if (!words_ok(1, 1)) return bad();
+      w.Hidden(cmd == "hidden");
     } else if (cmd == "shot") {
       if (!words_ok(2, 2)) return bad();
       const std::string& path = words[1];

@@ -95,6 +95,12 @@ function exportPlayers() {
         files.push({name: key.slice(prefix.length), data: bytesOf(localStorage.getItem(key))});
     }
   } catch (e) {
+    alert(tr('The browser does not let Zumbrel read the players\' files.'));
+    return;
+  }
+  if (!files.length) {
+    alert(tr('There are no players to export yet.'));
+    return;
   }
   files.sort(function(a, b) {
     return a.name < b.name ? -1 : 1;
@@ -168,8 +174,21 @@ async function readZip(buf) {
     if (start + packed > bytes.length) throw bad;
     var data = bytes.slice(start, start + packed);
     if (method === 8) {
-      var stream = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-      data = new Uint8Array(await new Response(stream).arrayBuffer());
+      // Inflated only as far as the entry says it goes: a small file that
+      // inflates to gigabytes is refused, not held in memory.
+      var reader = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+      var got = new Uint8Array(size), filled = 0;
+      for (;;) {
+        var chunk = await reader.read();
+        if (chunk.done) break;
+        if (filled + chunk.value.length > size) {
+          reader.cancel().catch(function() {});
+          throw bad;
+        }
+        got.set(chunk.value, filled);
+        filled += chunk.value.length;
+      }
+      data = got.subarray(0, filled);
     } else if (method !== 0) {
       throw bad;
     }
@@ -189,15 +208,31 @@ async function importPlayers(file) {
     alert(typeof e === 'string' ? e : tr('The file is not an export of Zumbrel\'s players.'));
     return;
   }
+  // Another tab keeps the players: it would write its own over them (the
+  // button is not even shown there).
+  if (heldElsewhere) return;
   if (!confirm(tr('Importing replaces the players of the same name in this browser. Go on?'))) return;
   // The game ends first and keeps what is in play, so nothing it still
   // holds is written over the imported files afterwards.
   Module._zb_close();
+  // All the files or none: a storage that fills up half way gets back
+  // what it held.
+  var before = [];
   try {
     files.forEach(function(f) {
+      before.push([prefix + f.name, localStorage.getItem(prefix + f.name)]);
       localStorage.setItem(prefix + f.name, storedOf(f.data));
     });
   } catch (e) {
+    before.forEach(function(b) {
+      try {
+        if (b[1] === null)
+          localStorage.removeItem(b[0]);
+        else
+          localStorage.setItem(b[0], b[1]);
+      } catch (e2) {
+      }
+    });
     alert(tr('The browser refused to store the players\' files.'));
   }
   location.reload();
@@ -255,6 +290,9 @@ async function loadData() {
 // One game per browser profile keeps the players, as one game per players'
 // folder on the desktop; the lock is the browser's, held for as long as the
 // tab lives. Answers whether another tab holds it.
+// The players' lock: whether another tab holds it, and how to give it back
+// when this game ends.
+var heldElsewhere = false, releaseLock = function() {};
 function takeLock() {
   if (!navigator.locks || !navigator.locks.request) return Promise.resolve(false);
   return new Promise(function(resolve) {
@@ -262,8 +300,12 @@ function takeLock() {
         .request(
             'zumbrel-players', {ifAvailable: true},
             function(lock) {
+              heldElsewhere = !lock;
               resolve(!lock);
-              return lock ? new Promise(function() {}) : null;
+              if (!lock) return null;
+              return new Promise(function(done) {
+                releaseLock = done;
+              });
             })
         .catch(function() {
           resolve(false);
@@ -272,7 +314,7 @@ function takeLock() {
 }
 
 function start() {
-  var data = loadData(), heldElsewhere = takeLock();
+  var data = loadData(), lockAnswer = takeLock();
   var args = [
     '--lang',
     (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en']).join(',')
@@ -286,7 +328,7 @@ function start() {
     zbMusic: {},
     preRun: [function() {
       Module.addRunDependency('zumbrel-data');
-      Promise.all([data, heldElsewhere])
+      Promise.all([data, lockAnswer])
           .then(function(got) {
             Module.zbMusic = got[0].music;
             got[0].files.forEach(function(f) {
@@ -305,6 +347,7 @@ function start() {
     onRuntimeInitialized: function() {
       loading.hidden = true;
       document.getElementById('bar').hidden = false;
+      document.getElementById('import').hidden = heldElsewhere;
       document.getElementById('export').textContent = tr('Export players');
       document.getElementById('import').textContent = tr('Import players');
       window.dispatchEvent(new Event('resize'));
@@ -314,6 +357,7 @@ function start() {
     },
     onGameEnded: function() {
       window.zumbrel.ended = true;
+      releaseLock();
       ended.querySelector('p').textContent = tr('Zumbrel has ended.');
       ended.querySelector('button').textContent = tr('Play again');
       ended.hidden = false;
