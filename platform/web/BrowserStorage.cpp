@@ -15,6 +15,8 @@ extern "C" {
 // *size -1 when there is none, -2 when the storage refuses to be read.
 uint8_t* zbjs_storage_read(const char* name, int* size);
 // 0, 1 when the storage is full, 2 when it refuses.
+// 1 when the entry is there, 0 when not, -2 when the storage refuses.
+int zbjs_storage_has(const char* name);
 int zbjs_storage_write(const char* name, const uint8_t* data, int size);
 int zbjs_storage_remove(const char* name);
 }
@@ -29,10 +31,10 @@ class StorageFolder final : public FolderFiles {
   using FolderFiles::FolderFiles;
 
   int Stat(const std::string& name, Kind& kind) override {
-    std::string data;
-    const int err = Read(name, data);
-    kind = err == ENOENT ? Kind::Missing : Kind::Regular;
-    return err == ENOENT ? 0 : err;
+    const int has = zbjs_storage_has(name.c_str());
+    if (has < 0) return EACCES;
+    kind = has ? Kind::Regular : Kind::Missing;
+    return 0;
   }
   // The storage holds no links.
   int ReadLink(const std::string&, std::string&) override { return EINVAL; }

@@ -44,9 +44,6 @@ namespace {
 
 int32_t Until(uint32_t from, uint32_t to) { return static_cast<int32_t>(to - from); }
 
-// The whole file at `path`, or GameError naming it.
-std::string ReadAll(const std::string& path) { return ReadWholeFile(path); }
-
 class WebBackend;
 
 // A sound player: the sound itself plays in the page (Web Audio); here its
@@ -165,7 +162,7 @@ void WebSound::Load(const std::string& path) {
     std::string packed = path;
     if (packed.size() > 4 && packed.compare(packed.size() - 4, 4, ".wav") == 0)
       packed.replace(packed.size() - 4, 4, ".ogg");
-    const std::string data = ReadAll(packed);
+    const std::string data = ReadWholeFile(packed);
     const size_t slash = packed.rfind('/');
     const std::string leaf = slash == std::string::npos ? packed : packed.substr(slash + 1);
     if (!zbjs_music_load(id_, leaf.c_str(), reinterpret_cast<const uint8_t*>(data.data()),

@@ -23,8 +23,24 @@ var ZumbrelLib = {
     sounds: {},
     // The game's virtual keys as the desktop names them: a letter or digit
     // by what the key says on a Latin layout, by its place on another one
-    // (so P still pauses); the other keys by their place, or by their name
-    // where a touch screen's keyboard gives no place.
+    // (so P still pauses); the other keys by their name, which a touch
+    // screen's keyboard gives too.
+    namedKeys: {
+      Backspace: 8,
+      Tab: 9,
+      Enter: 13,
+      Shift: 16,
+      Control: 17,
+      Escape: 27,
+      ' ': 32,
+      End: 35,
+      Home: 36,
+      ArrowLeft: 37,
+      ArrowUp: 38,
+      ArrowRight: 39,
+      ArrowDown: 40,
+      Delete: 46
+    },
     keyOf: function(e) {
       var k = e.key || '';
       if (/^[A-Za-z0-9]$/.test(k)) return k.toUpperCase().charCodeAt(0);
@@ -33,43 +49,9 @@ var ZumbrelLib = {
       if (m) return m[1].charCodeAt(0);
       m = /^Digit([0-9])$/.exec(c);
       if (m) return 48 + Number(m[1]);
-      m = /^F([0-9]+)$/.exec(c);
+      m = /^F([0-9]+)$/.exec(k);
       if (m && Number(m[1]) >= 1 && Number(m[1]) <= 12) return 111 + Number(m[1]);
-      var named = {
-        Backspace: 8,
-        Tab: 9,
-        Enter: 13,
-        NumpadEnter: 13,
-        ShiftLeft: 16,
-        ShiftRight: 16,
-        ControlLeft: 17,
-        ControlRight: 17,
-        Escape: 27,
-        Space: 32,
-        End: 35,
-        Home: 36,
-        ArrowLeft: 37,
-        ArrowUp: 38,
-        ArrowRight: 39,
-        ArrowDown: 40,
-        Delete: 46
-      };
-      if (named.hasOwnProperty(c)) return named[c];
-      var byName = {
-        Backspace: 8,
-        Tab: 9,
-        Enter: 13,
-        Escape: 27,
-        ' ': 32,
-        End: 35,
-        Home: 36,
-        ArrowLeft: 37,
-        ArrowUp: 38,
-        ArrowRight: 39,
-        ArrowDown: 40,
-        Delete: 46
-      };
-      return !c && byName.hasOwnProperty(k) ? byName[k] : -1;
+      return ZB.namedKeys.hasOwnProperty(k) ? ZB.namedKeys[k] : -1;
     },
     init: function() {
       ZB.canvas = document.getElementById('screen');
@@ -592,6 +574,13 @@ var ZumbrelLib = {
     for (var i = 0; i < v.length; i++) HEAPU8[p + i] = v.charCodeAt(i) & 255;
     HEAP32[size >> 2] = v.length;
     return p;
+  },
+  zbjs_storage_has: function(name) {
+    try {
+      return window.localStorage.getItem('zumbrel/' + UTF8ToString(name)) === null ? 0 : 1;
+    } catch (e) {
+      return -2;
+    }
   },
   zbjs_storage_write: function(name, data, size) {
     var s = '';

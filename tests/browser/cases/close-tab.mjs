@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import {expectSameBytes} from '../lib/files.mjs';
 import {expectSameShots} from '../lib/frames.mjs';
-import {AT} from '../lib/fixtures.mjs';
+import {AT, CONTINUE_IN_PACK_1} from '../lib/fixtures.mjs';
 import {GamePage} from '../lib/browser.mjs';
 
 const SEED = 3;
@@ -18,17 +18,6 @@ const INTO_A_LEVEL = [
   ['wait', 1000],
   ['click', ...AT.pack1],
   ['wait', 5000],
-];
-const BACK_TO_PACK_1 = [
-  ['wait', 1500],
-  ['click', ...AT.startGame],
-  ['wait', 1000],
-  ['click', ...AT.pack1],
-  ['wait', 1200],
-  ['shot', 'continue-dialog'],
-  ['click', ...AT.continue],
-  ['wait', 2500],
-  ['shot', 'continued'],
 ];
 
 export default [{
@@ -58,8 +47,8 @@ export default [{
     const saved = (await game.storage())['LEA001.dat'];
     assert.ok(saved, 'closing the tab saved the level in play');
     expectSameBytes(saved, savedByRunner, 'the saved game (the runner\'s at the same point)');
-    const shots = await game.play(BACK_TO_PACK_1);
-    expectSameShots(shots, headless.run(BACK_TO_PACK_1).shots, {outDir: ctx.framesDir});
+    const shots = await game.play(CONTINUE_IN_PACK_1);
+    expectSameShots(shots, headless.run(CONTINUE_IN_PACK_1).shots, {outDir: ctx.framesDir});
     await game.expectNoErrors();
   },
 }];

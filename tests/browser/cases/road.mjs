@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import {expectDifferentFrames, expectSameShots} from '../lib/frames.mjs';
 import {expectSameBytes} from '../lib/files.mjs';
-import {AT, BELOW_DARK_CELL, DARK_CELL, KIM_PROFILE, OVERLAYS, SEED} from '../lib/fixtures.mjs';
+import {AT, BELOW_DARK_CELL, CONTINUE_IN_PACK_1, DARK_CELL, KIM_PROFILE, OVERLAYS, SEED} from '../lib/fixtures.mjs';
 import {cell} from '../lib/steps.mjs';
 
 const QUERY = `test-clock=1&seed=${SEED}`;
@@ -46,17 +46,6 @@ const BY_MOUSE = [
   ['shot', 'saved'],
 ];
 
-const AFTER_RELOAD = [
-  ['wait', 1500],
-  ['click', ...AT.startGame],
-  ['wait', 1000],
-  ['click', ...AT.pack1],
-  ['wait', 1200],
-  ['shot', 'continue-dialog'],
-  ['click', ...AT.continue],
-  ['wait', 2500],
-  ['shot', 'continued'],
-];
 
 const BY_KEYBOARD = [
   ['wait', 1200],
@@ -110,8 +99,8 @@ async function byMouse(ctx) {
   // The page reloaded: the game starts again in the same storage.
   await game.page.reload({waitUntil: 'load'});
   await game.started();
-  const again = await game.play(AFTER_RELOAD);
-  expectSameShots(again, headless.run(AFTER_RELOAD).shots, {outDir: ctx.framesDir});
+  const again = await game.play(CONTINUE_IN_PACK_1);
+  expectSameShots(again, headless.run(CONTINUE_IN_PACK_1).shots, {outDir: ctx.framesDir});
   expectDifferentFrames(again['continue-dialog'], again.continued, 'Continue');
   files = await game.storage();
   assert.equal(files['KIM001.dat'], undefined, 'the continued game is no longer kept as saved');

@@ -33,5 +33,19 @@ export const AT = {
   anywhere: [300, 200],
 };
 
+// A new start of a known player back into pack 1, where the continue
+// dialog offers the level that was left, and Continue.
+export const CONTINUE_IN_PACK_1 = [
+  ['wait', 1500],
+  ['click', ...AT.startGame],
+  ['wait', 1000],
+  ['click', ...AT.pack1],
+  ['wait', 1200],
+  ['shot', 'continue-dialog'],
+  ['click', ...AT.continue],
+  ['wait', 2500],
+  ['shot', 'continued'],
+];
+
 // The data files the roads put in place of the designed ones.
 export const OVERLAYS = {'001-0': WON_BY_ONE_SWAP};
