@@ -15,6 +15,7 @@
 #include <string>
 
 #include "board/PlayerFiles.h"
+#include "board/Records.h"
 #include "board/SavedGameFile.h"
 #include "platform/Errors.h"
 #include "platform/FolderFiles.h"
@@ -160,8 +161,10 @@ std::string CopyPlayers(const std::string& from, const std::string& to) {
   }
   for (const std::string& name : names) {
     copy(ProfileFile(name));
+    copy(SettingsFile(name));
     for (int bit = 0; bit < 10; ++bit) copy(SavedGameName(name, static_cast<uint16_t>(1u << bit)));
   }
+  copy(RecordsFile);
   if (failed.empty()) copy(RegisterFile);
   return failed;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/PlayState.h"
+#include "board/PlayerSettings.h"
 
 // How a level ended, handed from the ending click to the level end.
 enum class LevelOutcome : uint8_t { Won = 0, Lost = 1, GameOver = 2, LeftThroughMenu = 5 };
@@ -48,6 +49,28 @@ struct GameState : PlayState {
   uint16_t UnlockedPacks = 0;
   uint16_t CompletedPacks = 0;
   bool FullScreen = true;
+  // What the profile has no room for (<NAME>Settings.dat): the two volumes,
+  // the relaxed mode, reduced motion, the levels won in each mode, the notes
+  // of the saved games. Read with the profile, written with it.
+  PlayerSettings Settings;
+  // Reduced motion in effect: the player's setting, or the desktop's wish
+  // while the player has not set it.
+  bool ReducedMotion = false;
+
+  // --- the level in play and the run through its pack ---
+  // Time played in the level, counted by the game tick as the clock is (also
+  // when relaxed); a win's record time. Kept across a saved game by its note.
+  uint32_t LevelPlayMs = 0;
+  // The true score when the level began (a continued level: less the points
+  // it had scored before it was saved).
+  int32_t LevelStartScore = 0;
+  // The run through the current pack, from its first level to its last:
+  // the points of its finished levels (won or lost), whether any of them was
+  // played relaxed, and whether it is known from its first level (a saved
+  // game of another version is not). A finished pack's score is PackPoints.
+  int32_t PackPoints = 0;
+  bool PackRelaxed = false;
+  bool PackWhole = false;
 
   // --- what one handler hands to the next ---
   LevelOutcome Outcome = LevelOutcome::Won;  // HideTim's Tag in the original form

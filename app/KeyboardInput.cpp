@@ -17,6 +17,7 @@
 //   menus ........... Move, Next and Previous move the focus among the
 //                     screen's controls, Activate uses it, Back is Back, Close
 //                     or Cancel; Left/Right turn the volume while it has the focus
+//                     and step the Best screen's pack (BestScreenAction)
 //   focus ........... each screen's list, made when the screen changes
 //                     (SyncFocus, FocusablesOf), and its drawing
 //
@@ -104,6 +105,7 @@ void TZumbrelGameForm::ToggleFullScreen() {
 }
 
 void TZumbrelGameForm::FormAction(const Action& a) {
+  KeysLead = true;
   // A repeat is no new press: only a move goes on while held; nothing
   // toggles, clicks or ends a level again by it.
   if (a.Repeat && a.Kind != ActionKind::Move) return;
@@ -190,15 +192,18 @@ void TZumbrelGameForm::FormAction(const Action& a) {
       }
     return;
   }
+  if (BestTim.Enabled() && BestScreenAction(a)) return;
   const bool moving = a.Kind == ActionKind::Move || a.Kind == ActionKind::Next || a.Kind == ActionKind::Previous;
   if (!moving && a.Kind != ActionKind::Activate) return;
   SyncFocus();
   if (FocusShut()) return;
   platform::Focusable* focused = Focus.Current();
   if (!focused) {
-    // The first key shows the focus on the first item.
-    Focus.ShowFirst();
-    return;
+    // Where no focus shows, the first key shows it on the screen's default
+    // item, and Enter or A uses that item at once.
+    Focus.Show(DefaultFocus(focusScreen_));
+    focused = Focus.Current();
+    if (a.Kind != ActionKind::Activate || !focused) return;
   }
   switch (a.Kind) {
     case ActionKind::Activate:
@@ -236,6 +241,45 @@ void TZumbrelGameForm::CreateFocusItems() {
   PlayerLinkFocus.Area = [] { return platform::Rect{22, 348, 200, 44}; };
   PlayerLinkFocus.OnActivate = [this] { OpenPlayersDialog(); };
   CreatePackFocusItems();
+  // Any press or move of the mouse, on the form or on a control (which keeps
+  // it from the form), hands the lead back to the mouse, and a move over a
+  // control hides the focus as one over the form does. The form's and the
+  // controls' own handlers are set by now and still run.
+  auto mouseLeads = [this](platform::MouseHandler& handler, bool hideFocus) {
+    handler = [this, hideFocus, then = std::move(handler)](platform::MouseButton b, int x, int y) {
+      KeysLead = false;
+      if (hideFocus) Focus.Clear();
+      if (then) then(b, x, y);
+    };
+  };
+  for (platform::MouseHandler* h : {&Form.OnMouseDown, &Form.OnMouseMove, &Form.OnMouseUp}) mouseLeads(*h, false);
+  std::vector<platform::Control*> controls = ControlsOf(AllControlGroups);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    for (platform::Control* child : controls[i]->Children()) controls.push_back(child);
+    mouseLeads(controls[i]->OnMouseDown, false);
+    mouseLeads(controls[i]->OnMouseMove, true);
+  }
+}
+
+platform::Focusable* TZumbrelGameForm::DefaultFocus(const ScreenRow* screen) {
+  if (!screen) return nullptr;
+  switch (screen->Id) {
+    case Screen::MainMenu:
+      return &SGBtn;
+    case Screen::ContinueDialog:
+      return &ContBtn;
+    case Screen::Packs:
+      return NextPackFocus();
+    case Screen::Pause:
+      return &ResumeBtn;
+    case Screen::Options:
+      return &ClsBtn;
+    case Screen::Help:
+    case Screen::Best:
+      return &BckBtn;
+    default:
+      return nullptr;  // the first item that can have the focus
+  }
 }
 
 std::vector<platform::Focusable*> TZumbrelGameForm::FocusablesOf(const ScreenRow* screen) {
@@ -251,8 +295,8 @@ std::vector<platform::Focusable*> TZumbrelGameForm::FocusablesOf(const ScreenRow
       items.push_back(&PlayerLinkFocus);
       break;
     case Screen::Options:
-      items.push_back(&VolumeFocus);
-      items.push_back(&FullScreenFocus);
+      for (platform::Focusable* item : {&MusicFocus, &VolumeFocus, &RelaxedFocus, &FullScreenFocus, &MotionFocus})
+        items.push_back(item);
       buttons(OptionsControls);
       break;
     case Screen::Packs:
@@ -261,6 +305,9 @@ std::vector<platform::Focusable*> TZumbrelGameForm::FocusablesOf(const ScreenRow
       break;
     case Screen::Help:
       buttons(BackButton);
+      break;
+    case Screen::Best:
+      buttons(BestControls | BackButton);
       break;
     case Screen::ContinueDialog:
       buttons(ContinueButtons);
@@ -282,14 +329,21 @@ bool TZumbrelGameForm::FocusShut() const {
 
 void TZumbrelGameForm::SyncFocus() {
   // A new screen, entered or handed over to inside a level: its own list,
-  // and no focus shown until a key asks.
+  // and no focus shown until a key asks, unless a key or the pad opened it.
   const ScreenRow* screen = CurrentScreen();
   if (!focusMade_ || screen != focusScreen_) {
     focusScreen_ = screen;
     focusMade_ = true;
     Focus.Set(FocusablesOf(screen));
+    focusAwaitsOpen_ = true;
   }
   Focus.Validate();
+  // Opened by a key or the pad: the focus shows on the default item at once,
+  // on a dialog's once it stands open.
+  if (focusAwaitsOpen_ && !FocusShut()) {
+    focusAwaitsOpen_ = false;
+    if (KeysLead) Focus.Show(DefaultFocus(screen));
+  }
 }
 
 void TZumbrelGameForm::DrawKeyCursor(platform::Picture& frame) {

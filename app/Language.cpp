@@ -42,6 +42,6 @@ void TZumbrelGameForm::LabelDialogPictures() {
     name.UpperCase = PlayerNameE.UpperCase;
     name.Paint(Pics.PlayerMenu);
   }
-  // The options' controls stand at (241, 97): "Close" at (264, 231).
-  button(Pics.OpsMenu, 264 - 241, 231 - 97, "Close");
+  // The options' controls stand at (241, 72): "Close" at (264, 231).
+  button(Pics.OpsMenu, 264 - 241, 231 - 72, "Close");
 }

@@ -93,6 +93,19 @@ void TZumbrelGameForm::DrawCaptionPlate(Picture& frame) {
 }
 
 void TZumbrelGameForm::DialogTick(platform::Timer& timer, const DialogSpec& spec) {
+  if (G.ReducedMotion && G.DialogMove != 0) {
+    // No slide: a dialog stands open at once, and closes at once.
+    const bool opening = G.DialogMove > 0;
+    G.DialogMove = 0;
+    G.DialogPos = opening ? 5000 : 0;
+    if (opening && spec.PlaceControls) spec.PlaceControls();
+    if (!opening) {
+      if (spec.SilenceWhenClosed) G.CaptionTime = 0;
+      timer.SetEnabled(false);
+      if (spec.FollowUp) spec.FollowUp();
+      return;
+    }
+  }
   Picture& frame = BeginFrame(&timer == &GameMenuTim ? Pics.LevelBackground : Pics.MenuBackground);
   if (spec.DrawUnder) spec.DrawUnder(frame);
   DrawMasked(Pics.Dlg, Pics.DlgM, layout::DialogLeft, RoundEven(G.DialogPos / 15 - layout::DialogOffset), 0, frame);

@@ -6,7 +6,8 @@
 //
 //   SwitchScreen ...................... the table's part, shared by all
 //   ShowMainMenu, OpenPlayersDialog, OpenOptions, ShowHelp, ShowPackScreen,
-//   OpenContinueDialog, StartLevelOfPack, ContinueSavedGame
+//   OpenContinueDialog, StartLevelOfPack, ContinueSavedGame, ShowBest
+//   (app/records/BestScreen.cpp)
 //
 // What happens inside a level (start, play, shuffle, pause, end) hands over
 // from one timer to the next in the handler that ends a step, as the game
@@ -18,7 +19,7 @@
 
 using F = TZumbrelGameForm;
 
-const ScreenRow ScreenTable[11] = {
+const ScreenRow ScreenTable[12] = {
     {Screen::MainMenu, &F::MainMenuTim, MainButtons, 0, false},
     {Screen::PlayersDialog, &F::PlayersTim, MainButtons, PlayersControls, false},
     {Screen::Options, &F::OpsTim, MainButtons, OptionsControls, false},
@@ -30,6 +31,7 @@ const ScreenRow ScreenTable[11] = {
     {Screen::Shuffle, &F::ShuffleTim, GameButtons, 0, true},
     {Screen::Pause, &F::GameMenuTim, GameButtons, PauseButtons, true},
     {Screen::LevelEnd, &F::HideTim, GameButtons, 0, true},
+    {Screen::Best, &F::BestTim, BestControls | BackButton, 0, false},
 };
 
 std::vector<platform::Control*> TZumbrelGameForm::ControlsOf(unsigned groups) {
@@ -38,13 +40,14 @@ std::vector<platform::Control*> TZumbrelGameForm::ControlsOf(unsigned groups) {
     if (groups & group)
       for (platform::Control* c : cs) controls.push_back(c);
   };
-  add(MainButtons, {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn});
+  add(MainButtons, {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn, &BestBtn});
   add(GameButtons, {&MenuBtn, &HintBtn});
   add(BackButton, {&BckBtn});
   add(PauseButtons, {&ResumeBtn, &SEBtn, &EBtn});
   add(ContinueButtons, {&ContBtn, &NewBtn, &CancelBtn});
   add(PlayersControls, {&Players, &PlayerNameE, &AddBtn});
-  add(OptionsControls, {&Tr1, &FullCh, &ClsBtn});
+  add(OptionsControls, {&Tr1, &FullCh, &ClsBtn, &MusicTr, &RelaxedCh, &MotionCh});
+  add(BestControls, {&PrevPackBtn, &NextPackBtn, &TimedBtn, &RelaxedBtn});
   return controls;
 }
 
@@ -75,7 +78,8 @@ void TZumbrelGameForm::SwitchScreen(Screen screen) {
   for (platform::Control* c : ControlsOf(AllControlGroups)) c->Visible = false;
   for (platform::Control* c : ControlsOf(row.Shown)) c->Visible = true;
   (this->*row.Timer).SetEnabled(true);
-  // The screen's own focus list, no focus shown.
+  // The screen's own focus list, shown on its default item only when a key
+  // or the pad opened it.
   focusMade_ = false;
   SyncFocus();
   if (row.InLevel) {
@@ -100,6 +104,7 @@ void TZumbrelGameForm::ShowHelp() { SwitchScreen(Screen::Help); }
 
 void TZumbrelGameForm::ShowPackScreen(bool announce) {
   if (announce) SetCaption(platform::Tr("Select a"), platform::Tr("level pack"), 1000);
+  ReadPackProgress();
   SwitchScreen(Screen::Packs);
 }
 

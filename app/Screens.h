@@ -23,19 +23,21 @@ enum class Screen : uint8_t {
   Shuffle,
   Pause,
   LevelEnd,  // a level
+  Best,      // the records, reached from the main menu
 };
 
 // Controls that stand together.
 enum ControlGroup : unsigned {
-  MainButtons = 1 << 0,      // Start Game, Options, How to play, Exit
+  MainButtons = 1 << 0,      // Start Game, Options, How to play, Exit, Best
   GameButtons = 1 << 1,      // Menu, Hint
   BackButton = 1 << 2,       // Back
   PauseButtons = 1 << 3,     // Resume, Save && Exit, Exit
   ContinueButtons = 1 << 4,  // Continue, New Game, Cancel
   PlayersControls = 1 << 5,  // the player list, the name field, Add Player
   OptionsControls = 1 << 6,  // the volume track, the full-screen box, Close
+  BestControls = 1 << 7,     // the Best screen's pack steps and table switch
 };
-inline constexpr unsigned AllControlGroups = (1u << 7) - 1;
+inline constexpr unsigned AllControlGroups = (1u << 8) - 1;
 
 struct ScreenRow {
   Screen Id;
@@ -46,4 +48,4 @@ struct ScreenRow {
 };
 
 // In the order of Screen.
-extern const ScreenRow ScreenTable[11];
+extern const ScreenRow ScreenTable[12];

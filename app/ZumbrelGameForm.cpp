@@ -77,7 +77,16 @@ TZumbrelGameForm::TZumbrelGameForm(platform::Backend& backend, GameFolders folde
       OpsTim("OpsTim", 10, 1),
       DeactiveTim("DeactiveTim", 100, 0),
       HelpTim("HelpTim", 10, 0),
-      ContinueTim("ContinueTim", 10, 1) {
+      ContinueTim("ContinueTim", 10, 1),
+      // TRANSLATORS: a main menu button, 161 px wide: the best times and scores
+      BestBtn("BestBtn", 24, 288, 161, 57, platform::Tr("Best")),
+      PrevPackBtn("PrevPackBtn", 24, 24, 41, 50, "<"),
+      NextPackBtn("NextPackBtn", 144, 24, 41, 50, ">"),
+      // TRANSLATORS: a button of the Best screen, 161 px wide: the table of games against the clock
+      TimedBtn("TimedBtn", 24, 128, 161, 57, platform::Tr("Timed")),
+      // TRANSLATORS: a button of the Best screen, 161 px wide: the table of games without a clock
+      RelaxedBtn("RelaxedBtn", 24, 192, 161, 57, platform::Tr("Relaxed")),
+      BestTim("BestTim", 10, 0) {
   // Step 1 of the start: the only seeding of the generator.
   seed_ = seed ? *seed : static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   CreateControls();
@@ -92,14 +101,15 @@ TZumbrelGameForm::~TZumbrelGameForm() {
 uint32_t TZumbrelGameForm::Random(uint32_t n) { return G.Rng.Next(n); }
 
 void TZumbrelGameForm::CreateControls() {
-  Button* buttons[] = {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn, &BckBtn, &MenuBtn, &HintBtn, &ResumeBtn,
-                       &SEBtn, &EBtn,   &ContBtn, &NewBtn, &CancelBtn, &AddBtn, &ClsBtn};
+  Button* buttons[] = {&SGBtn,     &OpsBtn,  &HlpBtn,      &ExtBtn,      &BckBtn,   &MenuBtn,   &HintBtn,
+                       &ResumeBtn, &SEBtn,   &EBtn,        &ContBtn,     &NewBtn,   &CancelBtn, &AddBtn,
+                       &ClsBtn,    &BestBtn, &PrevPackBtn, &NextPackBtn, &TimedBtn, &RelaxedBtn};
   for (Button* b : buttons) {
     b->Cursor = HandCursor;
     b->OnMouseUp = [this](MouseButton, int, int) { SGBtnMouseUp(); };
     Form.AddControl(*b);
   }
-  for (Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn}) b->Visible = true;
+  for (Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn, &BestBtn}) b->Visible = true;
   SGBtn.OnClick = [this] { SGBtnClick(); };
   OpsBtn.OnClick = [this] { OpsBtnClick(); };
   HlpBtn.OnClick = [this] { HlpBtnClick(); };
@@ -112,6 +122,11 @@ void TZumbrelGameForm::CreateControls() {
   ResumeBtn.OnClick = [this] { ResumeBtnClick(); };
   SEBtn.OnClick = [this] { SEBtnClick(); };
   EBtn.OnClick = [this] { EBtnClick(); };
+  BestBtn.OnClick = [this] { BestBtnClick(); };
+  PrevPackBtn.OnClick = [this] { StepBestPack(-1); };
+  NextPackBtn.OnClick = [this] { StepBestPack(+1); };
+  TimedBtn.OnClick = [this] { ShowBestTable(PlayMode::Timed); };
+  RelaxedBtn.OnClick = [this] { ShowBestTable(PlayMode::Relaxed); };
   for (Button* b : {&ContBtn, &NewBtn, &CancelBtn}) b->OnClick = [this, b] { CancelBtnClick(*b); };
   for (Button* b : {&MenuBtn, &HintBtn})
     b->OnMouseDown = [this](MouseButton button, int x, int y) { ResumeBtnMouseDown(button, x, y); };
@@ -146,6 +161,7 @@ void TZumbrelGameForm::CreateControls() {
   FullCh.AddChild(Fulls1);
   FullCh.AddChild(Fulls2);
   Form.AddControl(FullCh);
+  CreateOptionControls();
 
   Form.OnMouseDown = [this](MouseButton b, int x, int y) { FormMouseDown(b, x, y); };
   Form.OnMouseMove = [this](MouseButton, int x, int y) { FormMouseMove(x, y); };
@@ -164,13 +180,21 @@ void TZumbrelGameForm::CreateTimers() {
     void (TZumbrelGameForm::*handler)();
   };
   const Entry entries[] = {
-      {&GameTim, &TZumbrelGameForm::GameTimTimer},         {&HintTim, &TZumbrelGameForm::HintTimTimer},
-      {&StartGameTim, &TZumbrelGameForm::StartGameTimTimer}, {&ShuffleTim, &TZumbrelGameForm::ShuffleTimTimer},
-      {&ScoreTim, &TZumbrelGameForm::ScoreTimTimer},       {&HideTim, &TZumbrelGameForm::HideTimTimer},
-      {&GameMenuTim, &TZumbrelGameForm::GameMenuTimTimer}, {&MainMenuTim, &TZumbrelGameForm::MainMenuTimTimer},
-      {&PacksTim, &TZumbrelGameForm::PacksTimTimer},       {&PlayersTim, &TZumbrelGameForm::PlayersTimTimer},
-      {&OpsTim, &TZumbrelGameForm::OpsTimTimer},           {&DeactiveTim, &TZumbrelGameForm::DeactiveTimTimer},
-      {&HelpTim, &TZumbrelGameForm::HelpTimTimer},         {&ContinueTim, &TZumbrelGameForm::ContinueTimTimer},
+      {&GameTim, &TZumbrelGameForm::GameTimTimer},
+      {&HintTim, &TZumbrelGameForm::HintTimTimer},
+      {&StartGameTim, &TZumbrelGameForm::StartGameTimTimer},
+      {&ShuffleTim, &TZumbrelGameForm::ShuffleTimTimer},
+      {&ScoreTim, &TZumbrelGameForm::ScoreTimTimer},
+      {&HideTim, &TZumbrelGameForm::HideTimTimer},
+      {&GameMenuTim, &TZumbrelGameForm::GameMenuTimTimer},
+      {&MainMenuTim, &TZumbrelGameForm::MainMenuTimTimer},
+      {&PacksTim, &TZumbrelGameForm::PacksTimTimer},
+      {&PlayersTim, &TZumbrelGameForm::PlayersTimTimer},
+      {&OpsTim, &TZumbrelGameForm::OpsTimTimer},
+      {&DeactiveTim, &TZumbrelGameForm::DeactiveTimTimer},
+      {&HelpTim, &TZumbrelGameForm::HelpTimTimer},
+      {&ContinueTim, &TZumbrelGameForm::ContinueTimTimer},
+      {&BestTim, &TZumbrelGameForm::BestTimTimer},
   };
   for (const Entry& e : entries) {
     e.timer->OnTimer = [this, h = e.handler] {
@@ -273,16 +297,21 @@ void TZumbrelGameForm::FormCreate() {
   // Where the players are kept changed, or cannot be written now: said
   // before the players (or "Who are you?") show, so nobody thinks them lost.
   if (!FolderNotice.empty()) Backend.ShowError(FolderNotice);
+  // The records are the folder's, not a player's: a damaged file is said
+  // once, before the players, and costs nothing but records.
+  ReadRecords();
 
   // A register or profile that exists but cannot be read is said and left
   // as it is: the players dialog opens (with the players the register
   // named, if it could be read), and no player becomes current until one is
   // chosen whose profile can be read, so nobody's progress is written over.
   bool started = false;
+  // Until a player is current (the first start), the desktop's wish holds.
+  ApplyReducedMotion();
   try {
     LoadRegister();
     if (!Players.Items.empty()) {
-      ApplyProfile(ReadProfile(Players.Items.front()));
+      ApplyPlayer(ReadPlayer(Players.Items.front()));
       G.PlayerName = Players.Items.front();
       SetCaption(platform::Tr("Hello"), "", 2000);
       ShowMainMenu();
@@ -321,7 +350,7 @@ void TZumbrelGameForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   for (platform::Timer* t : {&GameTim, &HintTim, &StartGameTim, &ShuffleTim, &ScoreTim, &HideTim, &GameMenuTim,
-                             &MainMenuTim, &PacksTim, &PlayersTim, &OpsTim})
+                             &MainMenuTim, &PacksTim, &PlayersTim, &OpsTim, &BestTim})
     t->SetEnabled(false);
   // The rest of the end runs whatever happens to the profile; a file the
   // folder refuses is reported at the very end, once the display is back in

@@ -21,18 +21,19 @@
 #include "app/GameDir.h"
 #include "app/GameState.h"
 #include "app/Screens.h"
+#include "app/records/RecordsState.h"
+#include "boa/BOA.h"
 #include "board/PlayerFiles.h"
 #include "board/SavedGameFile.h"
-#include "boa/BOA.h"
 #include "gfx/Catalogue.h"
 #include "platform/Backend.h"
 #include "platform/Controls.h"
+#include "platform/DrawList.h"
 #include "platform/Errors.h"
 #include "platform/MessageLoop.h"
+#include "platform/PlayersFolder.h"
 #include "platform/Sound.h"
 #include "platform/Timer.h"
-#include "platform/PlayersFolder.h"
-#include "platform/DrawList.h"
 #include "platform/Window.h"
 
 class TZumbrelGameForm {
@@ -249,8 +250,18 @@ class TZumbrelGameForm {
   // profile has been read: ReadProfile changes nothing and gives nullopt when
   // the player has no profile yet; it throws when one exists but cannot be
   // read. ApplyProfile puts it (or the new-profile values) into the game.
+  // The player's settings file is read with it (a missing or damaged one
+  // gives the defaults, and is never a reason not to play).
+  struct PlayerFiles {
+    std::optional<ProfileData> Profile;
+    PlayerSettings Settings;
+    bool SettingsFound = false;
+    std::string SettingsError;  // the settings file exists but could not be read
+  };
   std::optional<ProfileData> ReadProfile(const std::string& name);
+  PlayerFiles ReadPlayer(const std::string& name);
   void ApplyProfile(const std::optional<ProfileData>& profile);
+  void ApplyPlayer(const PlayerFiles& files);
   // Hands the profile over now, as it stands (the shown score goes on
   // counting), and shows a failure: the profile is written whenever the
   // player would mind losing a change (the end of a level, a changed option).
@@ -261,7 +272,19 @@ class TZumbrelGameForm {
   const std::string& Greeting();
   void LoadRegister();
   void SaveRegister();  // likewise
-  void SetVolumeAll(int percent);
+  void SetVolumeAll(int percent);  // music and effects alike
+  // The two volumes: the two musics, and the ten effects. StarSound carries
+  // the effects' volume, which the profile's one volume byte keeps.
+  void SetMusicVolume(int percent);
+  void SetEffectsVolume(int percent);
+  int MusicVolume() const;
+  int EffectsVolume() const;
+  // The settings file (board/PlayerSettings.h) of the current player, as
+  // the game holds it now; it is written beside every profile write.
+  std::string EncodeSettingsNow();
+  // Reduced motion follows the player's setting, or the desktop's wish
+  // while the player has not set it.
+  void ApplyReducedMotion();
 
   // --- options (app/menus/Options.cpp) ---
   void ApplyFullScreen();
@@ -274,6 +297,47 @@ class TZumbrelGameForm {
   void PlaceKnob();
   // The volume turned by a key, in steps of 5 %, and kept.
   void StepVolume(int step);
+
+  // --- options: the music knob, the relaxed and reduced-motion checks (app/menus/Options.cpp) ---
+  // Tr1 and its knob Track1 are the effects' volume. The music's track stands
+  // above it; the two checks stand above and below the full-screen check.
+  platform::Panel MusicTr{"MusicTr", 240, 72, 161, 17};
+  platform::Shape MusicTrs{"MusicTrs", 0, 0, 161, 17, platform::Shape::Kind::Rectangle};
+  platform::Shape MusicKnob{"MusicKnob", 0, 0, 17, 17, platform::Shape::Kind::Circle};
+  platform::Panel RelaxedCh{"RelaxedCh", 240, 150, 17, 17};  // "Relaxed (no clock)"
+  platform::Shape RelaxedBox{"RelaxedBox", 0, 0, 17, 17, platform::Shape::Kind::Rectangle};
+  platform::Shape RelaxedMark{"RelaxedMark", 0, 0, 17, 17, platform::Shape::Kind::Circle};
+  platform::Panel MotionCh{"MotionCh", 240, 204, 17, 17};  // "Reduced motion"
+  platform::Shape MotionBox{"MotionBox", 0, 0, 17, 17, platform::Shape::Kind::Rectangle};
+  platform::Shape MotionMark{"MotionMark", 0, 0, 17, 17, platform::Shape::Kind::Circle};
+  platform::FocusItem MusicFocus, RelaxedFocus, MotionFocus;
+  // While the music knob is dragged: the x inside it where it was grabbed.
+  std::optional<int> MusicGrab;
+  // Called by CreateControls: the new controls' parts, handlers and focus.
+  void CreateOptionControls();
+  void MusicKnobMouseDown(platform::MouseButton b, int x, int y);
+  void MusicKnobMouseMove(int x, int y);
+  void MusicKnobMouseUp(platform::MouseButton b, int x, int y);
+  void StepMusicVolume(int step);
+  // A check toggled by a click released over it, or by Enter on its focus.
+  void ToggleRelaxed();
+  void ToggleReducedMotion();
+  // Both knobs and both checks as the settings stand.
+  void ShowOptionSettings();
+  // A player who keeps one volume for all (every player from before the two
+  // knobs, and every new one) turns it with the effects knob as always: the
+  // music follows that knob while the two volumes are equal and the player
+  // has never turned the music knob (PlayerSettings::MusicApart).
+  bool MusicFollowsEffects() const;
+  bool effectsDragTakesMusic_ = false;  // decided when the effects knob is grabbed
+  // The credits line standing still under reduced motion: its pieces, each
+  // fitting the line, shown one after the other.
+  std::vector<std::string> stillCredits_;
+  double stillCreditsMs_ = 0;
+  void DrawStillCredits(platform::Canvas& canvas);
+  // The level transitions and the shuffle run this many times faster under
+  // reduced motion (a quarter of the time).
+  double TransitionSpeed() const { return G.ReducedMotion ? 4.0 : 1.0; }
 
   // --- the play screen (app/play/) ---
   // Wrappers over the rules that add what the form does: the sound of a
@@ -364,9 +428,76 @@ class TZumbrelGameForm {
   void MainMenuMouseMove(int x, int y);
   bool MainMenuMouseUp(platform::MouseButton b, int x, int y);
 
+  // --- relaxed play and the run through a pack (app/flow/LoadLevel.cpp, SavedGame.cpp; app/play/Hud.cpp) ---
+  // How a level that is loaded stands to the run through its pack: a pack
+  // chosen, "New Game" or a tool starts a new run from nothing; the level
+  // after a finished one (the next, or the same again after a lost one)
+  // goes on with the run, which takes the finished level's points, as does
+  // a place in the pack continued with its note.
+  enum class LevelRun : uint8_t { New, GoesOn };
+  // The time bar of a relaxed level, which has no time to show.
+  void DrawUntimedBar(platform::Picture& frame);
+  // The note kept in the player's settings beside the pack's saved game of
+  // these bytes: the level's mode, its time played and points, the run.
+  void NoteSavedGame(std::string_view bytes);
+  // The current pack's saved game goes, and its note with it.
+  void DropSavedGame();
+
   // --- levels and shuffle (app/flow/) ---
-  bool LoadLevel(uint8_t index);  // false: not loaded, the error shown, back on the pack screen
+  // false: not loaded, the error shown, back on the pack screen
+  bool LoadLevel(uint8_t index, LevelRun run = LevelRun::New);
   void ShuffleBoard();  // the mixing at the shuffle's midpoint
+
+  // --- the focus on a screen's default item (app/KeyboardInput.cpp) ---
+  // The last input was a key or the pad, not the mouse: a screen that opens
+  // now shows its focus at once on its default item (a dialog once it
+  // stands open).
+  bool KeysLead = false;
+  // The item a screen offers first: Enter or A uses it where no focus shows,
+  // and the first arrow shows the focus there. Start Game, Continue, Resume,
+  // Close, Back, the pack to play next (NextPackFocus); nullptr on a screen
+  // without a case here: its first item that can have the focus.
+  platform::Focusable* DefaultFocus(const ScreenRow* screen);
+
+  // --- the pack screen's progress (app/flow/Packs.cpp) ---
+  // What an open pack's plate under its icon shows: the levels won (timed,
+  // and relaxed only), the level a choice would start, a finish only relaxed.
+  struct PackProgress {
+    bool Open = false;
+    uint16_t WonTimed = 0, WonRelaxedOnly = 0;
+    int8_t Next = -1;  // none
+    bool DoneOnlyRelaxed = false;
+    bool operator==(const PackProgress&) const = default;
+  };
+  // Reads the progress of every pack (the settings, the saved games' levels)
+  // and redraws the plates that changed; the pack screen's entry calls it,
+  // so a frame only copies the plates.
+  void ReadPackProgress();
+  PackProgress PackProgressOf[10];  // in the order 1, 2, 4 ... 512
+  // The first open pack with a level left to win (else the first open pack).
+  platform::FocusItem* NextPackFocus();
+
+  // --- records: best times and pack scores, and the Best screen (app/records/) ---
+  RecordsState Records;
+  platform::Button BestBtn;  // main menu "Best"
+  // The Best screen's own: the previous and next pack, and its two tables.
+  platform::Button PrevPackBtn, NextPackBtn, TimedBtn, RelaxedBtn;
+  platform::Timer BestTim;
+  // Records.dat, once the players' folder is open at the start.
+  void ReadRecords();
+  // The winning click, after the time bonus: the level is won for the
+  // player in its mode, its time offered, a finished pack marked done and
+  // its score offered; the book is handed to the writer when it changed.
+  void KeepWin();
+  void ShowBest();
+  void BestTimTimer();
+  void BestBtnClick();
+  // The pack the Best screen shows, a step along the ten (round).
+  void StepBestPack(int step);
+  void ShowBestTable(PlayMode mode);
+  // Left and Right step the pack, the shoulder buttons switch the table:
+  // whether the action was one of these.
+  bool BestScreenAction(const platform::Action& action);
 
  private:
   void SwitchScreen(Screen screen);
@@ -375,6 +506,7 @@ class TZumbrelGameForm {
   void CreateSounds();
   void WriteProfile();
   std::string ProfileFileName() const { return ProfileFile(G.PlayerName); }
+  std::string SettingsFileName() const { return SettingsFile(G.PlayerName); }
 
   bool destroyed_ = false;
   bool closing_ = false;      // FormClose has run
@@ -397,6 +529,13 @@ class TZumbrelGameForm {
   // SwitchScreen.
   const ScreenRow* focusScreen_ = nullptr;
   bool focusMade_ = false;
+  // The screen's default waits to show until its dialog stands open.
+  bool focusAwaitsOpen_ = false;
+  // The plates under the pack icons, each drawn once over its piece of the
+  // menu background for the progress it shows (PackProgressOf).
+  platform::Picture packPlates_[10];
+  PackProgress packPlatesMadeFor_[10];
+  uint64_t packPlatesBackground_ = 0;  // the version of the background they were drawn over
   // The screen is a dialog that does not stand open: no focus.
   bool FocusShut() const;
   // The greeting as last cut to fit, and the name it was cut from.

@@ -161,6 +161,12 @@ class RefillStep {
 
 bool Refill(PlayState& g) { return RefillStep(g).Run(); }
 
+double FallStep(const PlayState& g, double ms) {
+  // A damaged factor never stops a fall nor turns it back.
+  const double speed = g.FallSpeed >= 1 && g.FallSpeed <= 10 ? g.FallSpeed : 1;
+  return ms / 10 * speed;
+}
+
 bool FeedFromAbove(const PlayState& g, int c, int r) {
   if (!OnBoard(c, r)) return false;
   return FeedMemo(g).Feed(c, r);

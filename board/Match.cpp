@@ -83,7 +83,8 @@ Resolution ResolveMarkedCells(PlayState& g, int32_t& score) {
           ++trash;
           break;
         case 4:
-          ++time;
+          // A relaxed level has no clock for the extra time to go to.
+          if (!g.Untimed) ++time;
           break;
         default:
           break;

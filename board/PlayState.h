@@ -30,6 +30,13 @@ struct PlayState {
   uint8_t Object1Theme = 0;
   uint8_t BackgroundNo = 0;
   uint8_t ObjectPictureCodes[6] = {};  // [1..5]
+  // The level is played relaxed: it has no clock, and the extra-time tool,
+  // which has nothing to add to, is not charged.
+  bool Untimed = false;
+  // How fast falling objects come down, as a factor of the normal speed
+  // (reduced motion makes them quicker); part of the state so that a run
+  // is the same for the same settings.
+  double FallSpeed = 1.0;
 
   // The four power tools' charges, 0..100, charged by the rules (and kept
   // in the player's profile between games).

@@ -16,8 +16,11 @@ inline constexpr const char* RegisterFile = "Players.dat";
 inline std::string ProfileFile(const std::string& name) { return name + "Profile.dat"; }
 
 // The longest file name the game makes from a player's name, in bytes: the
-// profile (a saved game, NAME001.dat, is shorter).
-inline size_t LongestFileNameFor(const std::string& name) { return ProfileFile(name).size(); }
+// settings file, NAMESettings.dat (the profile and a saved game, NAME001.dat,
+// are shorter).
+inline size_t LongestFileNameFor(const std::string& name) {
+  return name.size() + std::string_view("Settings.dat").size();
+}
 
 // The names of the register, one a line (CR LF, LF or CR), in their order.
 // Names that could not be file names are skipped.

@@ -58,5 +58,9 @@ void StartSwap(TBoard& board, int a, int b);
 // --- gravity and refill -----------------------------------------------------
 // One refill step of the game tick; returns whether anything moved or spawned.
 bool Refill(PlayState& g);
+// The pixels a falling object comes down in `ms` milliseconds, at the play
+// state's fall speed; the speed reduced motion sets.
+double FallStep(const PlayState& g, double ms);
+constexpr double ReducedMotionFallSpeed = 2.5;
 // Whether an object can still come down into (c, r) from above.
 bool FeedFromAbove(const PlayState& g, int c, int r);

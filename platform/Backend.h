@@ -99,6 +99,11 @@ class Backend {
   // while text input is on.
   virtual void SetTextInput(bool on) = 0;
 
+  // The desktop asks programs for less motion (GNOME's animations turned
+  // off, the browser's prefers-reduced-motion): the default of a player who
+  // has not chosen. Asked once a player becomes current.
+  virtual bool PrefersReducedMotion() { return false; }
+
   // The error message box: modal with an OK button in the real window.
   virtual void ShowError(const std::string& message) = 0;
 

@@ -51,6 +51,13 @@ void FocusList::ShowFirst() {
   current_ = it != items_.end() ? *it : nullptr;
 }
 
+void FocusList::Show(Focusable* item) {
+  if (item && item->TakesFocus() && std::find(items_.begin(), items_.end(), item) != items_.end())
+    current_ = item;
+  else
+    ShowFirst();
+}
+
 void FocusList::Step(int step) {
   const auto at = std::find(items_.begin(), items_.end(), current_);
   if (at == items_.end()) return;

@@ -67,6 +67,9 @@ class FocusList {
   void Validate();
   // The first key: the focus shows on the first thing that can have it.
   void ShowFirst();
+  // The focus shows on `item` (a screen's default), or on the first thing
+  // that can have it when `item` cannot.
+  void Show(Focusable* item);
   // Tab (+1) and Shift+Tab (-1): the next or previous in the list, round.
   void Step(int step);
   // An arrow: the nearest that way, a step across the way counting half;

@@ -47,7 +47,7 @@ void PlayersFolder::Start(std::shared_ptr<FolderFiles> files, Writer writer) {
 void PlayersFolder::Close() {
   if (!files_) return;
   // Nothing handed over is lost: the writer ends once it has done it all.
-  if (quiet_) HandOverQuiet();
+  HandOverQuiet();
   {
     const std::lock_guard lock(mutex_);
     stop_ = true;
@@ -76,7 +76,7 @@ std::optional<std::optional<std::string>> PlayersFolder::Newest(const std::strin
 
 std::optional<std::string> PlayersFolder::Read(const std::string& name) {
   if (!files_) return std::nullopt;
-  if (quiet_ && quiet_->Name == name) return quiet_->Data;
+  if (const Quiet* q = QuietOf(name)) return q->Data;
   {
     const std::lock_guard lock(mutex_);
     if (auto newest = Newest(name)) return *newest;
@@ -93,7 +93,7 @@ std::optional<std::string> PlayersFolder::Read(const std::string& name) {
 
 bool PlayersFolder::Exists(const std::string& name) {
   if (!files_) return false;
-  if (quiet_ && quiet_->Name == name) return true;
+  if (QuietOf(name)) return true;
   {
     const std::lock_guard lock(mutex_);
     if (auto newest = Newest(name)) return newest->has_value();
@@ -129,11 +129,17 @@ void PlayersFolder::Kick(std::unique_lock<std::mutex>& lock) {
 }
 
 void PlayersFolder::BeforeHandOver(const std::string& name) {
-  if (!quiet_) return;
-  if (quiet_->Name == name)
-    quiet_.reset();  // the newer data carry the settings
-  else
-    HandOverQuiet();
+  // The newer data carry the settings of this file; the others' go first,
+  // so that files reach the disk in the order they were handed over.
+  quiet_.erase(std::remove_if(quiet_.begin(), quiet_.end(), [&](const Quiet& q) { return q.Name == name; }),
+               quiet_.end());
+  HandOverQuiet();
+}
+
+const PlayersFolder::Quiet* PlayersFolder::QuietOf(const std::string& name) const {
+  for (const Quiet& q : quiet_)
+    if (q.Name == name) return &q;
+  return nullptr;
 }
 
 void PlayersFolder::Write(const std::string& name, std::string data, Failure keep) {
@@ -168,24 +174,32 @@ void PlayersFolder::Remove(const std::string& name) {
 
 void PlayersFolder::WriteWhenQuiet(const std::string& name, std::string data, uint32_t now) {
   if (!files_ || unreadable_.count(name)) return;
-  if (quiet_ && quiet_->Name != name) HandOverQuiet();
-  quiet_ = Quiet{name, std::move(data), now + QuietMs};
+  // Settings kept in more than one file wait together: each new change
+  // moves every waiting file's time on.
+  for (Quiet& q : quiet_) q.Due = now + QuietMs;
+  for (Quiet& q : quiet_)
+    if (q.Name == name) {
+      q.Data = std::move(data);
+      return;
+    }
+  quiet_.push_back(Quiet{name, std::move(data), now + QuietMs});
 }
 
 bool PlayersFolder::Tick(uint32_t now) {
   // Signed distance: the tick count wraps.
-  if (!quiet_ || static_cast<int32_t>(now - quiet_->Due) < 0) return false;
+  if (quiet_.empty() || static_cast<int32_t>(now - quiet_.front().Due) < 0) return false;
   HandOverQuiet();
   return true;
 }
 
 void PlayersFolder::HandOverQuiet() {
-  Quiet quiet = std::move(*quiet_);
-  quiet_.reset();
+  if (quiet_.empty()) return;
+  std::vector<Quiet> quiet = std::move(quiet_);
+  quiet_.clear();
   // A write point like any other: what failed before is tried again first.
   RetryFailed();
   std::unique_lock lock(mutex_);
-  Enqueue(Job{quiet.Name, std::move(quiet.Data), Failure::Retry});
+  for (Quiet& q : quiet) Enqueue(Job{q.Name, std::move(q.Data), Failure::Retry});
   Kick(lock);
 }
 
@@ -278,16 +292,28 @@ void PlayersFolder::Settle() {
 
 std::string PlayersFolder::TakeReport() {
   const std::lock_guard lock(mutex_);
+  auto reported = [this](const std::string& name) {
+    return std::any_of(report_.begin(), report_.end(), [&](const Report& r) { return r.Name == name; });
+  };
   std::string report;
-  for (const Report& r : report_) report += (report.empty() ? "" : "\n") + r.Message;
+  for (const Report& r : report_) {
+    const auto lead = companions_.find(r.Name);
+    if (lead != companions_.end() && reported(lead->second)) continue;
+    report += (report.empty() ? "" : "\n") + r.Message;
+  }
   report_.clear();
   return report;
+}
+
+void PlayersFolder::ReportAlongWith(const std::string& name, const std::string& lead) {
+  const std::lock_guard lock(mutex_);
+  companions_[name] = lead;
 }
 
 void PlayersFolder::FlushAtEnd() {
   if (!files_ || flushed_) return;
   flushed_ = true;
-  if (quiet_) HandOverQuiet();
+  HandOverQuiet();
   Settle();
   RetryFailed();
   Settle();

@@ -111,9 +111,9 @@ class PlayersFolder {
   // game), and the file that takes its place must be written.
   void Remove(const std::string& name);
   // Settings: handed over once `now` (milliseconds) has moved QuietMs past
-  // the last call, with its data. Any other write of the same file hands
-  // over newer data and so takes their place; one of another file first
-  // hands these over.
+  // the last call, with their data; settings of several files wait and go
+  // together. Any other write of the same file hands over newer data and
+  // so takes their place; one of another file first hands these over.
   void WriteWhenQuiet(const std::string& name, std::string data, uint32_t now);
   // Hands waiting settings over when their quiet time is up; true when it did.
   bool Tick(uint32_t now);
@@ -128,6 +128,10 @@ class PlayersFolder {
   // The failures not reported yet, one message a line, or "" when there are
   // none; taking them clears them.
   std::string TakeReport();
+  // A file written beside another (a player's settings beside the profile):
+  // its failure goes unsaid in a report that already says the other's,
+  // which has the same cause; alone, it is said as any other.
+  void ReportAlongWith(const std::string& name, const std::string& lead);
   // The end of the game: hands waiting settings over, waits for every
   // write, tries each failed Retry one a last time and waits for that too.
   // Then every file whose data are still unwritten (Keep or Retry) is
@@ -163,6 +167,7 @@ class PlayersFolder {
   // inline, does them all now.
   void Kick(std::unique_lock<std::mutex>& lock);
   void HandOverQuiet();
+  const Quiet* QuietOf(const std::string& name) const;
   // Before a write or deletion of `name`: settings of that file are
   // replaced by it, those of another file go first, so that the disk sees
   // the changes in the order the game made them.
@@ -195,10 +200,11 @@ class PlayersFolder {
   // Files whose last write or deletion failed (and was reported).
   std::map<std::string, Failing> failing_;
   std::vector<Report> report_;
+  std::map<std::string, std::string> companions_;  // a file and the file it is reported along with
 
   // The game's thread only.
   std::set<std::string> unreadable_;  // exist but could not be read: never written over
-  std::optional<Quiet> quiet_;
+  std::vector<Quiet> quiet_;          // in the order they were first handed over
   bool flushed_ = false;
 };
 

@@ -41,14 +41,17 @@ void TZumbrelGameForm::HideTimTimer() {
   Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
 
   DrawCellsAndNets(frame, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(pos * 255 / TransitionEnd)))));
-  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(ToolBarRise - pos * ToolBarRise / TransitionEnd)), 0,
-             frame);
+  // Under reduced motion the tool bar stands in its place and the time bar
+  // as it was left: only the cells fade out.
+  const double shown = G.ReducedMotion ? 0 : pos;
+  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0,
+             480 - static_cast<int>(std::trunc(ToolBarRise - shown * ToolBarRise / TransitionEnd)), 0, frame);
   // The bar drains from the share of time that was left; after a time-out
   // it stays empty. A damaged clock (a saved game can hold any number) is
   // kept within the frame.
   int length = 0;
   if (G.TimeLimit > 0) {
-    const double share = (TransitionEnd - pos) * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd);
+    const double share = (TransitionEnd - shown) * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd);
     length = RoundEven(std::clamp(share, -1.0, 1000.0));
   }
   DrawTimeBar(frame, length, Pics.TimPictures[2]);
@@ -58,7 +61,7 @@ void TZumbrelGameForm::HideTimTimer() {
   DrawScoreAndLives();
   EndFrame();
 
-  G.TransitionPos = pos + 5 * G.FrameTimeAvg;
+  G.TransitionPos = pos + 5 * G.FrameTimeAvg * TransitionSpeed();
   if (G.TransitionPos < TransitionEnd) return;
   FinishLevelEnd();
 }
@@ -99,11 +102,11 @@ void TZumbrelGameForm::FinishLevelEnd() {
         UnlockPacks();
         ShowPackScreen();
       } else {
-        LoadLevel(static_cast<uint8_t>(G.LevelIndex + 1));
+        LoadLevel(static_cast<uint8_t>(G.LevelIndex + 1), LevelRun::GoesOn);
       }
       break;
     case LevelOutcome::Lost:
-      LoadLevel(G.LevelIndex);  // a fresh board and a full clock
+      LoadLevel(G.LevelIndex, LevelRun::GoesOn);  // a fresh board and a full clock
       break;
     case LevelOutcome::GameOver:
       ShowPackScreen();

@@ -18,13 +18,14 @@ void TZumbrelGameForm::StartGameTimTimer() {
   Picture& frame = BeginFrame(Pics.LevelBackgroundClean);
 
   DrawCellsAndNets(frame, static_cast<uint8_t>(ClampByte(static_cast<int>(std::trunc(255 - pos * 255 / TransitionEnd)))));
-  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0, 480 - static_cast<int>(std::trunc(pos * ToolBarRise / TransitionEnd)), 0,
-             frame);
+  // Under reduced motion the tool bar stands in its place and the time bar
+  // stands full: only the cells fade in.
+  const double shown = G.ReducedMotion ? TransitionEnd : pos;
+  DrawMasked(Pics.ToolBarPicture, Pics.DownM, 0,
+             480 - static_cast<int>(std::trunc(shown * ToolBarRise / TransitionEnd)), 0, frame);
   // The bar fills from empty to the share of the time the level starts with.
   const int length =
-      G.TimeLimit == 0
-          ? 0
-          : RoundEven(pos * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd));
+      G.TimeLimit == 0 ? 0 : RoundEven(shown * TimeBarWidth * G.TimeLeft / (G.TimeLimit * TransitionEnd));
   DrawTimeBar(frame, length, Pics.TimPictures[2]);
   DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, frame);
   // TRANSLATORS: the bee's bubble at a level's start; each line at most 120 px
@@ -33,7 +34,7 @@ void TZumbrelGameForm::StartGameTimTimer() {
   DrawScoreAndLives();
   EndFrame();
 
-  G.TransitionPos = pos + 5 * G.FrameTimeAvg;
+  G.TransitionPos = pos + 5 * G.FrameTimeAvg * TransitionSpeed();
   if (G.TransitionPos >= TransitionEnd) {
     // The play screen draws every frame from LevelBackground: the bar and
     // the score box stand in it from now on.

@@ -6,6 +6,12 @@
 // the board and the pictures in memory as they were, shows the error and
 // takes the player back to the pack screen instead of into a broken level:
 // the other packs may still be played.
+//
+// The level is played as the player's setting stands now (relaxed, or
+// against the clock); a switch in the middle of a level waits for the next
+// one. Each load also moves the run through the pack on: see LevelRun.
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "app/Layout.h"
@@ -23,12 +29,29 @@ struct ObjectPictureFiles {
   Picture Sprite, Mask;
 };
 
+// Points added without running over: a damaged profile can hold any score.
+int32_t AddPoints(int32_t a, int64_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
-bool TZumbrelGameForm::LoadLevel(uint8_t index) {
+bool TZumbrelGameForm::LoadLevel(uint8_t index, LevelRun run) {
   // A hint still waiting belongs to the level before.
   HintTim.SetEnabled(false);
+  // The run through the pack: begun afresh (whole only from the pack's
+  // first level), or the level that has just ended adds its points. Done
+  // before the level is read, so a level that cannot be loaded keeps the
+  // run as far as it went in the place kept below.
+  if (run == LevelRun::New) {
+    G.PackPoints = 0;
+    G.PackRelaxed = false;
+    G.PackWhole = index == 0;
+  } else {
+    G.PackPoints = AddPoints(G.PackPoints, int64_t{G.Score} - G.LevelStartScore);
+  }
+  G.LevelStartScore = G.Score;
+  G.LevelPlayMs = 0;
   try {
     const std::string path = GameDir + LevelFileName(G.CurrentPack, index);
     const LevelData level = ParseLevelFile(platform::ReadWholeFile(path), path);
@@ -72,7 +95,12 @@ bool TZumbrelGameForm::LoadLevel(uint8_t index) {
     // is kept as the pack's saved game, so that once the file is back the
     // pack goes on there (Continue) instead of at its first level.
     if (index > 0) {
-      Files.Write(SavedGameNameNow(), EncodePlaceInPack(G, index));
+      const std::string place = EncodePlaceInPack(G, index);
+      Files.Write(SavedGameNameNow(), place);
+      // With the run so far in its note, handed over with the profile so
+      // that what the folder refuses is said in one box.
+      NoteSavedGame(place);
+      WriteProfile();
       ReportFailedWrites();
     }
     Backend.ShowError(e.what());
@@ -80,6 +108,11 @@ bool TZumbrelGameForm::LoadLevel(uint8_t index) {
     return false;
   }
 
+  // The player's mode as it stands now. The tool bar shows the extra-time
+  // tool out of use, or in use again, before it rises.
+  G.Untimed = G.Settings.Relaxed;
+  G.PackRelaxed = G.PackRelaxed || G.Untimed;
+  DrawToolBar();
   StartLevel();
   return true;
 }

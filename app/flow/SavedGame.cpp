@@ -13,8 +13,17 @@
 // still continued or replaced by a new game: the game the player chose
 // matters more than the file, which is then offered again next time. The
 // failure is shown once the choice has been carried out.
+//
+// The file keeps its fixed bytes, which other versions read; what a saved
+// game needs beyond them (a relaxed level, the time played in it, the run
+// through the pack) is a note in the player's settings, tied to the file
+// by a check of its bytes. A file without a matching note (saved by a game
+// that keeps no notes) goes on as a timed level, its run unknown.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
@@ -31,6 +40,16 @@ struct ObjectPictureFiles {
   Picture Sprite, Mask;
 };
 
+// The run through the pack as a note keeps it, and the start of the level's
+// score in today's score (which holds the points scored before the save).
+void RestoreRun(GameState& g, const SavedGameNote& note) {
+  g.LevelStartScore =
+      static_cast<int32_t>(std::clamp<int64_t>(int64_t{g.Score} - note.LevelPoints, INT32_MIN, INT32_MAX));
+  g.PackPoints = note.PackPoints;
+  g.PackRelaxed = note.PackRelaxed;
+  g.PackWhole = note.PackWhole;
+}
+
 // The dialog has slid out: what its button chose.
 void CarryOutContinueChoice(TZumbrelGameForm& f) {
   switch (f.G.Continue) {
@@ -39,7 +58,7 @@ void CarryOutContinueChoice(TZumbrelGameForm& f) {
       f.ReportFailedWrites();
       break;
     case ContinueChoice::NewGame:
-      f.Files.Remove(f.SavedGameNameNow());
+      f.DropSavedGame();
       f.LoadLevel(0);
       f.ReportFailedWrites();
       break;
@@ -56,13 +75,36 @@ std::string TZumbrelGameForm::SavedGameFileName() const { return UserDir + Saved
 // A file that cannot be written leaves its error in Files and "Save && Exit"
 // stops before it leaves the level; an older save stays whole. So the
 // button waits for its own write (a click, never a frame of play).
+// The note goes with the file only once it is written: a failed write
+// leaves the older save, and its note, whole. Writing the settings is left
+// to the callers, with the profile they write anyway.
 bool TZumbrelGameForm::SaveGame() {
-  return Files.WriteAndWait(SavedGameNameNow(), EncodeSavedGame(G));
+  const std::string bytes = EncodeSavedGame(G);
+  if (!Files.WriteAndWait(SavedGameNameNow(), bytes)) return false;
+  NoteSavedGame(bytes);
+  return true;
+}
+
+void TZumbrelGameForm::NoteSavedGame(std::string_view bytes) {
+  const int64_t levelPoints = int64_t{G.Score} - G.LevelStartScore;
+  G.Settings.SavedGames[G.CurrentPack] =
+      SavedGameNote{SavedGameCheck(bytes),
+                    G.Untimed ? PlayMode::Relaxed : PlayMode::Timed,
+                    G.LevelPlayMs,
+                    static_cast<int32_t>(std::clamp<int64_t>(levelPoints, INT32_MIN, INT32_MAX)),
+                    G.PackPoints,
+                    G.PackRelaxed,
+                    G.PackWhole};
+}
+
+void TZumbrelGameForm::DropSavedGame() {
+  Files.Remove(SavedGameNameNow());
+  G.Settings.SavedGames.erase(G.CurrentPack);
 }
 
 void TZumbrelGameForm::FormHidden(bool hidden) {
   if (!hidden) {
-    if (keptWhileHidden_) Files.Remove(SavedGameNameNow());
+    if (keptWhileHidden_) DropSavedGame();
     keptWhileHidden_ = false;
     return;
   }
@@ -73,7 +115,11 @@ void TZumbrelGameForm::FormHidden(bool hidden) {
   const bool leaving = GameMenuTim.Enabled() && G.DialogMove == -1 && G.Pause == PauseChoice::Leave;
   const bool inPlay = GameMenuTim.Enabled() || ShuffleTim.Enabled() || StartGameTim.Enabled() || GameTim.Enabled();
   if (!inPlay || leaving || LevelCleared() || G.TimeOutWaiting || HideTim.Enabled()) return;
-  keptWhileHidden_ = SaveGame() || keptWhileHidden_;
+  if (SaveGame()) {
+    keptWhileHidden_ = true;
+    // Its note, at once: a tab out of sight may be ended without a word.
+    Files.Write(SettingsFileName(), EncodeSettingsNow(), platform::PlayersFolder::Failure::Retry);
+  }
   ReportFailedWrites();
 }
 
@@ -123,10 +169,20 @@ void TZumbrelGameForm::LoadSavedGame() {
       platform::ThrowCannotOpen(path);
     }
     const SavedGame saved = DecodeSavedGame(*bytes, path);
+    std::optional<SavedGameNote> note;
+    if (const auto it = G.Settings.SavedGames.find(G.CurrentPack);
+        it != G.Settings.SavedGames.end() && it->second.Check == SavedGameCheck(*bytes))
+      note = it->second;
     if (IsPlaceInPack(saved)) {
-      // Only a place: the level starts afresh from its file, and the place
-      // is given up only once it has.
-      if (LoadLevel(saved.LevelIndex)) Files.Remove(name);
+      // Only a place: the level starts afresh from its file (in the mode
+      // the player has chosen now), and the place is given up only once it
+      // has. With its note the run goes on from there.
+      LevelRun run = LevelRun::New;
+      if (note) {
+        RestoreRun(G, *note);
+        run = LevelRun::GoesOn;
+      }
+      if (LoadLevel(saved.LevelIndex, run)) DropSavedGame();
       return;
     }
 
@@ -143,9 +199,25 @@ void TZumbrelGameForm::LoadSavedGame() {
     }
 
     // Continued once: the game is taken out of the file before it starts.
-    Files.Remove(name);
+    DropSavedGame();
 
     ApplySavedGame(G, saved);
+    if (note) {
+      G.Untimed = note->Mode == PlayMode::Relaxed;
+      G.LevelPlayMs = note->PlayMs;
+      RestoreRun(G, *note);
+    } else {
+      // A timed level, played for as long as its clock has run down (a
+      // damaged clock counts nothing); its run is not known.
+      G.Untimed = false;
+      const double played = (static_cast<double>(G.TimeLimit) - G.TimeLeft) * 1000;
+      G.LevelPlayMs = played > 0 ? static_cast<uint32_t>(std::min<double>(played, UINT32_MAX)) : 0;
+      G.LevelStartScore = G.Score;
+      G.PackPoints = 0;
+      G.PackRelaxed = false;
+      G.PackWhole = false;
+    }
+    DrawToolBar();
     G.HoverCell = NoCell;  // the pointer is over the continue dialog
     Pics.LevelBackground = std::move(background);
     Pics.LevelBackgroundClean = Pics.LevelBackground;
@@ -169,7 +241,7 @@ void TZumbrelGameForm::LoadSavedGame() {
 
 void TZumbrelGameForm::CancelBtnClick(platform::Button& sender) {
   ContBtn.Visible = NewBtn.Visible = CancelBtn.Visible = false;
-  G.Continue = &sender == &ContBtn   ? ContinueChoice::Continue
+  G.Continue = &sender == &ContBtn  ? ContinueChoice::Continue
                : &sender == &NewBtn ? ContinueChoice::NewGame
                                     : ContinueChoice::Cancel;
   G.DialogMove = -1;

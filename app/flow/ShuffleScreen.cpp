@@ -28,7 +28,7 @@ void TZumbrelGameForm::ShuffleTimTimer() {
 
   // Every frame shows the position from before the step, so the mixing
   // falls between two frames, while every object is invisible.
-  G.ShufflePos += 20 * G.FrameTimeAvg;
+  G.ShufflePos += 20 * G.FrameTimeAvg * TransitionSpeed();
   if (G.ShufflePos >= ShuffleMidpoint && !G.ShuffleSwapped) {
     G.ShuffleSwapped = true;
     ShuffleBoard();

@@ -1,10 +1,10 @@
 // The main menu: the title with its wave, the greeting, the player link, the
-// scrolling credits line and the four main buttons.
+// scrolling credits line and the main buttons (the four of the game, and Best).
 #include <cmath>
 
 #include "app/Layout.h"
-#include "platform/I18n.h"
 #include "app/ZumbrelGameForm.h"
+#include "platform/I18n.h"
 
 namespace {
 
@@ -45,14 +45,18 @@ void TZumbrelGameForm::MainMenuTimTimer() {
   c.font.Size = 12;
   // TRANSLATORS: a link under the greeting, size 12, at most 470 px
   c.TextOut(24, 370, platform::Tr("If this is not you click here."));
-  c.TextOut(RoundEven(G.CreditsX), 455, platform::Tr(Credits));
-  G.CreditsX -= G.FrameTimeAvg / 10;
-  if (G.CreditsX <= -2000.0) G.CreditsX = 650.0;
+  if (G.ReducedMotion) {
+    DrawStillCredits(c);
+  } else {
+    c.TextOut(RoundEven(G.CreditsX), 455, platform::Tr(Credits));
+    G.CreditsX -= G.FrameTimeAvg / 10;
+    if (G.CreditsX <= -2000.0) G.CreditsX = 650.0;
+  }
 
-  // The title: still while the credits run, otherwise a wave of enlarged
-  // letters that runs from right to left.
+  // The title: still while the credits run (and under reduced motion),
+  // otherwise a wave of enlarged letters that runs from right to left.
   const std::string title = Title;
-  if (G.CreditsX <= 0) {
+  if (G.ReducedMotion || G.CreditsX <= 0) {
     c.font.Size = 60;
     c.TextOut(300, 20, title);
   } else {
@@ -76,6 +80,64 @@ void TZumbrelGameForm::MainMenuTimTimer() {
   EndFrame();
 }
 
+// Under reduced motion the credits line does not scroll: it is shown in
+// pieces that fit the line, each standing still for a while, one after the
+// other. The pieces are cut once (the language does not change in a run):
+// at the line's sentence gaps, and a sentence too long for the line at its
+// spaces.
+void TZumbrelGameForm::DrawStillCredits(platform::Canvas& c) {
+  constexpr int Width = 600;
+  constexpr double BaseMs = 2500, MsPerLetter = 45;
+  if (stillCredits_.empty()) {
+    const std::string text = platform::Tr(Credits);
+    std::string piece;
+    auto flush = [&] {
+      if (!piece.empty()) stillCredits_.push_back(piece);
+      piece.clear();
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+      const size_t gap = text.find("   ", at);
+      const std::string sentence = text.substr(at, gap == std::string::npos ? std::string::npos : gap - at);
+      at = gap == std::string::npos ? text.size() : text.find_first_not_of(' ', gap);
+      if (at == std::string::npos) at = text.size();
+      size_t w = 0;
+      while (w < sentence.size()) {
+        size_t end = sentence.find(' ', w);
+        if (end == std::string::npos) end = sentence.size();
+        const std::string word = sentence.substr(w, end - w);
+        w = end + 1;
+        if (word.empty()) continue;
+        const std::string longer = piece.empty() ? word : piece + " " + word;
+        if (!piece.empty() && c.TextWidth(longer) > Width) {
+          flush();
+          piece = word;
+        } else {
+          piece = longer;
+        }
+      }
+      flush();
+    }
+    if (stillCredits_.empty()) stillCredits_.push_back("");
+    stillCreditsMs_ = 0;
+  }
+  double total = 0;
+  for (const std::string& p : stillCredits_) total += BaseMs + MsPerLetter * static_cast<double>(p.size());
+  if (!(stillCreditsMs_ >= 0 && stillCreditsMs_ < total)) stillCreditsMs_ = 0;
+  double t = stillCreditsMs_;
+  for (const std::string& p : stillCredits_) {
+    const double shown = BaseMs + MsPerLetter * static_cast<double>(p.size());
+    if (t < shown) {
+      // A word wider than the line alone is cut rather than run off it.
+      const std::string line = platform::FitText(p, c.font, Width);
+      c.TextOut((640 - c.TextWidth(line)) / 2, 455, line);
+      break;
+    }
+    t -= shown;
+  }
+  stillCreditsMs_ += G.FrameTimeAvg;
+}
+
 namespace {
 // The main menu's buttons stay visible under the players and options dialogs
 // and act only once no dialog is there. A dialog just opened still stands at
@@ -91,6 +153,11 @@ void TZumbrelGameForm::SGBtnClick() {
 void TZumbrelGameForm::HlpBtnClick() {
   if (!DialogGone(G)) return;
   ShowHelp();
+}
+
+void TZumbrelGameForm::BestBtnClick() {
+  if (!DialogGone(G)) return;
+  ShowBest();
 }
 
 void TZumbrelGameForm::ExtBtnClick() {

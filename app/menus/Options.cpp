@@ -1,18 +1,26 @@
-// The options dialog: the volume slider and the full-screen check, both
-// settings of the current player (written with the profile), and the
-// switching of the window between full screen and its normal size.
+// The options dialog: the music and effects volumes, the relaxed mode of
+// the next level, full screen and reduced motion, all settings of the
+// current player (written with the profile and the settings file); the
+// switching of the window between full screen and its normal size; reduced
+// motion as the player or the desktop asks.
 //
 //   OpsBtnClick / ClsBtnClick ...... opening and closing the dialog
 //   OpsTimTimer .................... the sliding dialog and its labels
-//   Track1MouseDown / Move / Up .... the volume knob
-//   Fulls1MouseUp .................. the full-screen check
+//   Track1MouseDown / Move / Up .... the effects knob (the music may follow)
+//   MusicKnobMouseDown / Move / Up . the music knob
+//   Fulls1MouseUp, ToggleRelaxed,
+//   ToggleReducedMotion ............ the three checks
+//   ApplyReducedMotion ............. the player's choice, else the desktop's
+//   CreateOptionControls ........... the new controls' parts and focus
 //   ApplyFullScreen ................ the window follows FullScreen
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/Layout.h"
-#include "platform/I18n.h"
 #include "app/ZumbrelGameForm.h"
+#include "board/Rules.h"
+#include "platform/I18n.h"
 
 namespace {
 
@@ -22,11 +30,52 @@ namespace {
 constexpr int KnobTravel = 161 - 17;
 constexpr int VolumeKeyStep = 5;  // percent a key turns the volume
 
+// Where the controls stand once the dialog is open (the panel's top at 13):
+// the music above the effects, each track under its label, the relaxed
+// check above the full-screen check and reduced motion below it.
+constexpr int OpenPanelTop = 333;  // RoundEven(5000 / 15): DialogPos when open
+constexpr int MusicTop = 72, EffectsTop = 121, RelaxedTop = 150, FullScreenTop = 177, MotionTop = 204, CloseTop = 231;
+constexpr int KnobLabelAbove = 26;  // a knob's label stands this far above its track
+// The controls picture (OpsMenu) begins at the music track, at x 241.
+constexpr int PictureLeft = 241, PictureTop = MusicTop;
+// A check's label: right of its box, as wide as the panel's field leaves.
+constexpr int CheckLabelLeft = 260, CheckLabelWidth = 180, CheckLabelSmallest = 9;
 
 void PaintTree(const platform::Control& c, platform::Picture& frame) {
   c.Paint(frame);
   for (const platform::Control* child : c.Children())
     if (child->Visible) PaintTree(*child, frame);
+}
+
+int KnobLeft(int volume) { return std::clamp(volume, 0, 100) * KnobTravel / 100; }
+
+// A knob dragged to x (inside it): its new left edge, or nullopt while it
+// stays (grabbing without moving keeps the volume as it was, even where the
+// knob's position would round it to a neighbouring value).
+std::optional<int> DraggedKnob(const platform::Shape& knob, int grab, int x) {
+  const int left = std::clamp(knob.Left + x - grab, 0, KnobTravel);
+  if (left == knob.Left) return std::nullopt;
+  return left;
+}
+
+// A check counts a release over its box only: a press that slid off is
+// nothing, like any check box.
+bool ReleasedOver(const platform::Control& box, int x, int y) {
+  return x >= 0 && y >= 0 && x < box.Width && y < box.Height;
+}
+
+// The translated label of a check, at the largest size that fits the panel.
+void CheckLabel(platform::Canvas& canvas, int top, const char* english) {
+  const std::string text = platform::Tr(english);
+  const platform::Font base = canvas.font;
+  canvas.font = platform::FitFont(text, base, CheckLabelWidth, CheckLabelSmallest);
+  // A smaller size stands lower, so that the line keeps its middle.
+  canvas.TextOut(CheckLabelLeft, top - 3 + (platform::TextHeight(base) - platform::TextHeight(canvas.font)) / 2, text);
+  canvas.font = base;
+}
+
+void KnobLabel(platform::Canvas& canvas, const platform::Control& track, const std::string& text) {
+  canvas.TextOut(track.Left + (track.Width - canvas.TextWidth(text)) / 2, track.Top - KnobLabelAbove, text);
 }
 
 }  // namespace
@@ -39,19 +88,21 @@ void TZumbrelGameForm::OpsBtnClick() {
 }
 
 void TZumbrelGameForm::OpenOptions() {
-  PlaceKnob();
+  ShowOptionSettings();
   // A drag that never saw its button released must not go on in this opening.
   G.KnobGrab.reset();
-  Fulls2.Visible = G.FullScreen;
+  MusicGrab.reset();
   SwitchScreen(Screen::Options);
   G.DialogMove = +1;
 }
 
 void TZumbrelGameForm::ClsBtnClick() {
   Tr1.Visible = FullCh.Visible = ClsBtn.Visible = false;
+  MusicTr.Visible = RelaxedCh.Visible = MotionCh.Visible = false;
   // A drag whose release never came has still set the volume.
-  if (G.KnobGrab) {
+  if (G.KnobGrab || MusicGrab) {
     G.KnobGrab.reset();
+    MusicGrab.reset();
     WriteProgress();
   }
   G.DialogMove = -1;
@@ -60,67 +111,110 @@ void TZumbrelGameForm::ClsBtnClick() {
 void TZumbrelGameForm::OpsTimTimer() {
   DialogTick(OpsTim, DialogSpec{
                          .ControlsPicture = &Pics.OpsMenu,
-                         .Left = 241,
-                         .Offset = 236,
+                         .Left = PictureLeft,
+                         .Offset = OpenPanelTop - PictureTop,
                          .KeepCaptionUp = false,
                          .SilenceWhenClosed = false,
                          .DrawUnder = nullptr,
                          .DrawText =
                              [this] {
-                               if (G.DialogMove != 0) {
-                                 ShowSettingsWhileSliding();
-                                 return;
-                               }
-                               // The labels belong to the real controls,
-                               // which only stand while the dialog is open.
-                               FrameCanvas().TextOut(285, Tr1.Top - 26, platform::Tr("Volume"));
-                               FrameCanvas().TextOut(260, FullCh.Top - 3, platform::Tr("Full Screen"));
+                               // While it slides, the player's settings
+                               // stand over the picture where the real
+                               // controls will stand.
+                               if (G.DialogMove != 0) ShowSettingsWhileSliding();
+                               platform::Canvas& c = FrameCanvas();
+                               // TRANSLATORS: the label over the music's volume knob, at most 160 px
+                               KnobLabel(c, MusicTr, platform::Tr("Music"));
+                               // TRANSLATORS: the label over the sound effects' volume knob, at most 160 px
+                               KnobLabel(c, Tr1, platform::Tr("Effects"));
+                               // TRANSLATORS: a check in the options; the next level is played without a time limit
+                               CheckLabel(c, RelaxedCh.Top, platform::TrNoop("Relaxed (no clock)"));
+                               CheckLabel(c, FullCh.Top, platform::TrNoop("Full Screen"));
+                               // TRANSLATORS: a check in the options: no sliding, scrolling or flying for show
+                               CheckLabel(c, MotionCh.Top, platform::TrNoop("Reduced motion"));
                              },
                          .PlaceControls =
                              [this] {
-                               Tr1.Top = RoundEven(5000.0 / 15) - 236 + 24;
-                               FullCh.Top = Tr1.Top + 56;
-                               ClsBtn.Top = FullCh.Top + 54;
-                               Tr1.Visible = FullCh.Visible = ClsBtn.Visible = true;
+                               MusicTr.Top = MusicTop;
+                               Tr1.Top = EffectsTop;
+                               RelaxedCh.Top = RelaxedTop;
+                               FullCh.Top = FullScreenTop;
+                               MotionCh.Top = MotionTop;
+                               ClsBtn.Top = CloseTop;
+                               for (platform::Control* c : ControlsOf(OptionsControls)) c->Visible = true;
                              },
                          .FollowUp = [this] { ShowMainMenu(); },
                      });
 }
 
-// The controls picture that slides with the panel shows the knob and the
-// check as they stand by default; the player's own settings are painted over
-// it where the real controls will stand, so nothing jumps when they appear.
-void TZumbrelGameForm::PlaceKnob() { Track1.Left = std::clamp(StarSound->Volume(), 0, 100) * KnobTravel / 100; }
+// The controls picture that slides with the panel shows the knobs and the
+// checks as they stand by default; the player's own settings are painted
+// over it where the real controls will stand, so nothing jumps when they
+// appear.
+void TZumbrelGameForm::PlaceKnob() { Track1.Left = KnobLeft(EffectsVolume()); }
+
+void TZumbrelGameForm::ShowOptionSettings() {
+  PlaceKnob();
+  MusicKnob.Left = KnobLeft(MusicVolume());
+  Fulls2.Visible = G.FullScreen;
+  RelaxedMark.Visible = G.Settings.Relaxed;
+  MotionMark.Visible = G.ReducedMotion;
+}
+
+bool TZumbrelGameForm::MusicFollowsEffects() const {
+  return MusicVolume() == EffectsVolume() && !G.Settings.MusicApart;
+}
 
 void TZumbrelGameForm::StepVolume(int step) {
-  SetVolumeAll(std::clamp(StarSound->Volume() + step * VolumeKeyStep, 0, 100));
-  PlaceKnob();
+  const int volume = std::clamp(EffectsVolume() + step * VolumeKeyStep, 0, 100);
+  if (MusicFollowsEffects())
+    SetVolumeAll(volume);
+  else
+    SetEffectsVolume(volume);
+  ShowOptionSettings();
   // A held key steps many times a second: written once it is let go.
   WriteSettings();
 }
 
+void TZumbrelGameForm::StepMusicVolume(int step) {
+  SetMusicVolume(std::clamp(MusicVolume() + step * VolumeKeyStep, 0, 100));
+  G.Settings.MusicApart = true;
+  ShowOptionSettings();
+  WriteSettings();
+}
+
 void TZumbrelGameForm::ShowSettingsWhileSliding() {
-  Tr1.Top = RoundEven(G.DialogPos / 15 - 236) + 24;
-  FullCh.Top = Tr1.Top + 56;
-  PaintTree(Tr1, FrameCanvas().Target());
-  PaintTree(FullCh, FrameCanvas().Target());
+  const int shift = RoundEven(G.DialogPos / 15) - OpenPanelTop;
+  MusicTr.Top = MusicTop + shift;
+  Tr1.Top = EffectsTop + shift;
+  RelaxedCh.Top = RelaxedTop + shift;
+  FullCh.Top = FullScreenTop + shift;
+  MotionCh.Top = MotionTop + shift;
+  for (const platform::Control* c : {&MusicTr, &Tr1, &RelaxedCh, &FullCh, &MotionCh})
+    PaintTree(*c, FrameCanvas().Target());
 }
 
 // While the knob is dragged, KnobGrab holds the x inside the knob where it
 // was grabbed, so that the knob keeps that point under the pointer.
 void TZumbrelGameForm::Track1MouseDown(platform::MouseButton b, int x, int) {
-  if (b == platform::MouseButton::Left) G.KnobGrab = x;
+  if (b == platform::MouseButton::Left) {
+    G.KnobGrab = x;
+    effectsDragTakesMusic_ = MusicFollowsEffects();
+  }
   ClickSound->Play();
 }
 
 void TZumbrelGameForm::Track1MouseMove(int x, int) {
   if (!G.KnobGrab) return;
-  const int left = std::clamp(Track1.Left + x - *G.KnobGrab, 0, KnobTravel);
-  // Grabbing the knob without moving it keeps the volume as it was, even
-  // where the knob's position would round it to a neighbouring value.
-  if (left == Track1.Left) return;
-  Track1.Left = left;
-  SetVolumeAll(left * 100 / KnobTravel);
+  const std::optional<int> left = DraggedKnob(Track1, *G.KnobGrab, x);
+  if (!left) return;
+  Track1.Left = *left;
+  if (effectsDragTakesMusic_) {
+    SetVolumeAll(*left * 100 / KnobTravel);
+    MusicKnob.Left = *left;
+  } else {
+    SetEffectsVolume(*left * 100 / KnobTravel);
+  }
 }
 
 void TZumbrelGameForm::Track1MouseUp(platform::MouseButton b, int, int) {
@@ -130,10 +224,101 @@ void TZumbrelGameForm::Track1MouseUp(platform::MouseButton b, int, int) {
   WriteProgress();
 }
 
+void TZumbrelGameForm::MusicKnobMouseDown(platform::MouseButton b, int x, int) {
+  if (b == platform::MouseButton::Left) MusicGrab = x;
+  ClickSound->Play();
+}
+
+void TZumbrelGameForm::MusicKnobMouseMove(int x, int) {
+  if (!MusicGrab) return;
+  const std::optional<int> left = DraggedKnob(MusicKnob, *MusicGrab, x);
+  if (!left) return;
+  MusicKnob.Left = *left;
+  SetMusicVolume(*left * 100 / KnobTravel);
+  G.Settings.MusicApart = true;
+}
+
+void TZumbrelGameForm::MusicKnobMouseUp(platform::MouseButton b, int, int) {
+  if (b != platform::MouseButton::Left || !MusicGrab) return;
+  MusicGrab.reset();
+  WriteProgress();
+}
+
+void TZumbrelGameForm::ToggleRelaxed() {
+  G.Settings.Relaxed = !G.Settings.Relaxed;
+  RelaxedMark.Visible = G.Settings.Relaxed;
+  ClickSound->Play();
+  WriteProgress();
+}
+
+void TZumbrelGameForm::ToggleReducedMotion() {
+  // From now on the player's own choice, whatever the desktop asks.
+  G.Settings.ReducedMotion = !G.ReducedMotion;
+  ApplyReducedMotion();
+  ClickSound->Play();
+  WriteProgress();
+}
+
+void TZumbrelGameForm::ApplyReducedMotion() {
+  G.ReducedMotion = G.Settings.ReducedMotion.value_or(Backend.PrefersReducedMotion());
+  G.FallSpeed = G.ReducedMotion ? ReducedMotionFallSpeed : 1.0;
+  MotionMark.Visible = G.ReducedMotion;
+}
+
+void TZumbrelGameForm::CreateOptionControls() {
+  constexpr platform::Color DialogYellow = platform::Rgb(255, 194, 63), KnobBrown = platform::Rgb(191, 130, 0);
+  constexpr int HandCursor = 11;
+  using platform::MouseButton;
+  MusicTr.BackColor = DialogYellow;
+  MusicTrs.BrushColor = DialogYellow;
+  MusicKnob.BrushColor = KnobBrown;
+  MusicKnob.Cursor = HandCursor;
+  MusicTrs.Visible = MusicKnob.Visible = true;
+  MusicTr.AddChild(MusicTrs);
+  MusicTr.AddChild(MusicKnob);
+  MusicKnob.OnMouseDown = [this](MouseButton b, int x, int y) { MusicKnobMouseDown(b, x, y); };
+  MusicKnob.OnMouseMove = [this](MouseButton, int x, int y) { MusicKnobMouseMove(x, y); };
+  MusicKnob.OnMouseUp = [this](MouseButton b, int x, int y) { MusicKnobMouseUp(b, x, y); };
+  Form.AddControl(MusicTr);
+
+  struct Check {
+    platform::Panel& panel;
+    platform::Shape &box, &mark;
+    void (TZumbrelGameForm::*toggle)();
+  };
+  for (const Check& c : {Check{RelaxedCh, RelaxedBox, RelaxedMark, &TZumbrelGameForm::ToggleRelaxed},
+                         Check{MotionCh, MotionBox, MotionMark, &TZumbrelGameForm::ToggleReducedMotion}}) {
+    c.panel.BackColor = c.box.BrushColor = DialogYellow;
+    c.mark.BrushColor = KnobBrown;
+    c.box.Cursor = c.mark.Cursor = HandCursor;
+    c.box.Visible = true;
+    for (platform::Shape* s : {&c.box, &c.mark})
+      s->OnMouseUp = [this, &panel = c.panel, toggle = c.toggle](MouseButton, int x, int y) {
+        if (ReleasedOver(panel, x, y)) (this->*toggle)();
+      };
+    c.panel.AddChild(c.box);
+    c.panel.AddChild(c.mark);
+    Form.AddControl(c.panel);
+  }
+
+  auto areaOf = [](const platform::Control& c) {
+    return [&c] { return platform::Rect{c.ScreenLeft(), c.ScreenTop(), c.Width, c.Height}; };
+  };
+  MusicFocus.Area = areaOf(MusicTr);
+  MusicFocus.Shown = [this] { return MusicTr.Showing(); };
+  MusicFocus.OnStep = [this](int step) { StepMusicVolume(step); };
+  RelaxedFocus.Area = areaOf(RelaxedCh);
+  RelaxedFocus.Shown = [this] { return RelaxedCh.Showing(); };
+  RelaxedFocus.OnActivate = [this] { ToggleRelaxed(); };
+  MotionFocus.Area = areaOf(MotionCh);
+  MotionFocus.Shown = [this] { return MotionCh.Showing(); };
+  MotionFocus.OnActivate = [this] { ToggleReducedMotion(); };
+}
+
 void TZumbrelGameForm::Fulls1MouseUp(platform::MouseButton, int x, int y) {
   // The press that started this may have slid off the box: like any check
   // box, only a release over it counts.
-  if (x < 0 || y < 0 || x >= FullCh.Width || y >= FullCh.Height) return;
+  if (!ReleasedOver(FullCh, x, y)) return;
   Fulls2.Visible = !Fulls2.Visible;
   G.FullScreen = Fulls2.Visible;
   ClickSound->Play();

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "app/ZumbrelGameForm.h"
-#include "platform/I18n.h"
 #include "board/PlayerFiles.h"
 #include "platform/Controls.h"
 #include "platform/Errors.h"
+#include "platform/I18n.h"
 
 namespace {
 
@@ -23,12 +23,12 @@ namespace {
 bool SameName(const std::string& a, const std::string& b) { return platform::UpperCased(a) == platform::UpperCased(b); }
 
 // The profile as the game holds it: the true score, the volume of StarSound
-// (which always equals the common volume).
+// (the effects' volume: an older game reads it as the one volume).
 ProfileData CurrentProfile(const TZumbrelGameForm& f) {
   const GameState& g = f.G;
   return ProfileData{
       g.TrashCharge, g.BombCharge,    g.TimeCharge,     g.FireCharge, g.Score,
-      g.Lives,       g.UnlockedPacks, g.CompletedPacks, g.FullScreen, static_cast<uint8_t>(f.StarSound->Volume())};
+      g.Lives,       g.UnlockedPacks, g.CompletedPacks, g.FullScreen, static_cast<uint8_t>(f.EffectsVolume())};
 }
 
 // Shows the failed writes of a handler when it is over, also when it stops
@@ -66,7 +66,17 @@ void TZumbrelGameForm::PollWrites() {
 
 void TZumbrelGameForm::WriteSettings() {
   if (G.PlayerName.empty()) return;
-  Files.WriteWhenQuiet(ProfileFileName(), EncodeProfile(CurrentProfile(*this)), Backend.TickCount());
+  const uint32_t now = Backend.TickCount();
+  Files.WriteWhenQuiet(ProfileFileName(), EncodeProfile(CurrentProfile(*this)), now);
+  Files.ReportAlongWith(SettingsFileName(), ProfileFileName());
+  Files.WriteWhenQuiet(SettingsFileName(), EncodeSettingsNow(), now);
+}
+
+std::string TZumbrelGameForm::EncodeSettingsNow() {
+  // The volumes live in the sound players, as the one volume always has.
+  G.Settings.MusicVolume = static_cast<uint8_t>(MusicVolume());
+  G.Settings.EffectsVolume = static_cast<uint8_t>(EffectsVolume());
+  return EncodeSettings(G.Settings);
 }
 
 void TZumbrelGameForm::LoadRegister() {
@@ -95,9 +105,60 @@ bool TZumbrelGameForm::NameFitsFolder(const std::string& name) const {
 }
 
 void TZumbrelGameForm::SetVolumeAll(int percent) {
+  SetMusicVolume(percent);
+  SetEffectsVolume(percent);
+}
+
+void TZumbrelGameForm::SetMusicVolume(int percent) {
+  for (auto* p : {&MainMenuMusic, &InGameMusic}) (*p)->SetVolume(percent);
+}
+
+void TZumbrelGameForm::SetEffectsVolume(int percent) {
   for (auto* p : {&StarSound, &ToolSound, &BombSound, &UnLockSound, &CrackSound, &ClickSound, &NoMatchSound,
-                  &MatchSound, &AlarmSound, &TimeSound, &MainMenuMusic, &InGameMusic})
+                  &MatchSound, &AlarmSound, &TimeSound})
     (*p)->SetVolume(percent);
+}
+
+int TZumbrelGameForm::MusicVolume() const { return MainMenuMusic->Volume(); }
+int TZumbrelGameForm::EffectsVolume() const { return StarSound->Volume(); }
+
+TZumbrelGameForm::PlayerFiles TZumbrelGameForm::ReadPlayer(const std::string& name) {
+  PlayerFiles files;
+  files.Profile = ReadProfile(name);  // a profile that cannot be read stops the switch
+  // The settings never do: a settings file that cannot be read leaves the
+  // defaults (and is not written over in this run); a damaged line takes
+  // its default.
+  try {
+    if (const std::optional<std::string> text = Files.Read(SettingsFile(name))) {
+      files.Settings = DecodeSettings(*text);
+      files.SettingsFound = true;
+    }
+  } catch (const platform::GameError& e) {
+    files.SettingsError = e.what();
+  }
+  return files;
+}
+
+void TZumbrelGameForm::ApplyPlayer(const PlayerFiles& files) {
+  ApplyProfile(files.Profile);
+  G.Settings = files.Settings;
+  PlayerSettings& s = G.Settings;
+  if (files.Profile) {
+    // An older game that changed the one volume since wrote only the
+    // profile: its volume then stands for both.
+    const uint8_t volume = std::min<uint8_t>(files.Profile->Volume, 100);
+    if (s.EffectsVolume && *s.EffectsVolume != volume) s.MusicVolume = s.EffectsVolume = volume;
+    CompleteFromProfile(s, volume, G.CompletedPacks);
+  } else {
+    // A new player takes the volumes over as they are.
+    if (!s.MusicVolume) s.MusicVolume = static_cast<uint8_t>(MusicVolume());
+    if (!s.EffectsVolume) s.EffectsVolume = static_cast<uint8_t>(EffectsVolume());
+    CompleteFromProfile(s, *s.EffectsVolume, G.CompletedPacks);
+  }
+  SetMusicVolume(*s.MusicVolume);
+  SetEffectsVolume(*s.EffectsVolume);
+  ApplyReducedMotion();
+  if (!files.SettingsError.empty()) Backend.ShowError(files.SettingsError);
 }
 
 std::optional<ProfileData> TZumbrelGameForm::ReadProfile(const std::string& name) {
@@ -106,7 +167,7 @@ std::optional<ProfileData> TZumbrelGameForm::ReadProfile(const std::string& name
   const std::optional<std::string> bytes = Files.Read(ProfileFile(name));
   if (!bytes) return std::nullopt;
   // What a short profile leaves out keeps the values in memory.
-  ProfileData p{G.TrashCharge, G.BombCharge, G.TimeCharge, G.FireCharge, G.ShownScore,
+  ProfileData p{G.TrashCharge, G.BombCharge,    G.TimeCharge,     G.FireCharge, G.ShownScore,
                 G.Lives,       G.UnlockedPacks, G.CompletedPacks, G.FullScreen, 0};
   DecodeProfile(*bytes, p);
   return p;
@@ -137,7 +198,7 @@ void TZumbrelGameForm::ApplyProfile(const std::optional<ProfileData>& profile) {
 
 void TZumbrelGameForm::LoadProfile() {
   if (G.PlayerName.empty()) return;
-  ApplyProfile(ReadProfile(G.PlayerName));
+  ApplyPlayer(ReadPlayer(G.PlayerName));
 }
 
 void TZumbrelGameForm::SaveProfile() {
@@ -154,6 +215,8 @@ void TZumbrelGameForm::WriteProfile() {
   // The settings go with it: a change of them still waiting for its quiet
   // time is written here.
   Files.Write(ProfileFileName(), EncodeProfile(CurrentProfile(*this)), platform::PlayersFolder::Failure::Retry);
+  Files.ReportAlongWith(SettingsFileName(), ProfileFileName());
+  Files.Write(SettingsFileName(), EncodeSettingsNow(), platform::PlayersFolder::Failure::Retry);
 }
 
 void TZumbrelGameForm::WriteProgress() {
@@ -172,9 +235,9 @@ bool SwitchPlayer(TZumbrelGameForm& f, const std::string& name) {
   // The current player chosen again is saved and read back.
   const bool same = SameName(name, f.G.PlayerName);
   if (same) f.SaveProfile();
-  std::optional<ProfileData> profile;
+  TZumbrelGameForm::PlayerFiles files;
   try {
-    profile = f.ReadProfile(name);
+    files = f.ReadPlayer(name);
   } catch (const platform::GameError& e) {
     f.Backend.ShowError(e.what());
     if (same) return true;  // still current, with the game as it is in memory
@@ -184,7 +247,7 @@ bool SwitchPlayer(TZumbrelGameForm& f, const std::string& name) {
   }
   if (!same) f.SaveProfile();  // the player who was current until now
   f.G.PlayerName = name;
-  f.ApplyProfile(profile);
+  f.ApplyPlayer(files);
   return true;
 }
 

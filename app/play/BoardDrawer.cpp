@@ -84,7 +84,7 @@ void TZumbrelGameForm::BoardPass(Picture& frame) {
           TickBusy = true;
           double x = a.PosX - a.FallSlope * a.FallOffset, y = a.PosY - a.FallOffset;
           if (a.FallOffset > 0) {
-            a.FallOffset -= G.FrameTimeAvg / 10;
+            a.FallOffset -= ::FallStep(G, G.FrameTimeAvg);
           } else {
             // It passed its rest last tick: it lands now.
             a.FallOffset = 0;

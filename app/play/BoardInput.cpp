@@ -18,6 +18,7 @@
 #include "app/play/ToolBar.h"
 #include "board/Rules.h"
 #include "gfx/Compositing.h"
+#include "platform/I18n.h"
 
 using platform::MouseButton;
 
@@ -26,6 +27,9 @@ namespace {
 constexpr int DefaultCursor = 10, HandCursor = 11;
 
 bool ValidCell(int cell) { return cell >= 0 && cell < BoardCells; }
+
+// Extra time has no clock to go to in a relaxed level.
+bool OutOfUse(const GameState& g, int tool) { return tool == ExtraTimeSlot && g.Untimed; }
 
 // A cell whose object lies still in it and can be picked up.
 bool Resting(const TBoardCell& c) { return c.Code != 0 && c.Kind != 0 && ::Idle(c); }
@@ -47,7 +51,7 @@ int CursorFor(const TZumbrelGameForm& f, int x, int y) {
     for (int i = 1; i <= 4; ++i)
       if (ToolSlots[i].mode != 0 && ToolSlots[i].mode == f.G.ToolMode) slot = ToolSlots[i].cursor;
     const int tool = ToolSlotAt(x, y);
-    if (tool != 0 && f.G.*ToolSlots[tool].charge >= FullCharge) slot = HandCursor;
+    if (tool != 0 && f.G.*ToolSlots[tool].charge >= FullCharge && !OutOfUse(f.G, tool)) slot = HandCursor;
   }
   return slot;
 }
@@ -81,8 +85,9 @@ bool TZumbrelGameForm::EndLevelOnClick() {
       G.TimeLeft = std::min<double>(G.TimeLeft + toCome * ExtraTimeSeconds / 1000, G.TimeLimit);
       G.TimeBonusClock = 0;
     }
-    // Each second left is a point; halves go to the even neighbour.
-    G.Score = AddScore(G.Score, std::nearbyint(G.TimeLeft));
+    // Each second left is a point; halves go to the even neighbour. A
+    // relaxed level has no time left to score: its clock never ran.
+    if (!G.Untimed) G.Score = AddScore(G.Score, std::nearbyint(G.TimeLeft));
     ended = true;
   }
   if (G.TimeOutWaiting) {
@@ -105,6 +110,9 @@ bool TZumbrelGameForm::EndLevelOnClick() {
     if (G.Outcome == LevelOutcome::GameOver) DrawToolBar();  // GameTim is off: the picture only
     ended = true;
   }
+  // A win that stands (no time-out in the same tick) leaves its records,
+  // kept with the profile below.
+  if (ended && G.Outcome == LevelOutcome::Won) KeepWin();
   // The outcome is decided: it is kept at once, so that neither a crash nor
   // a kill during the level end takes it back (the score still counts up on
   // the screen).
@@ -204,6 +212,15 @@ void TZumbrelGameForm::ToolSlotPress(int tool) {
   if (tool < 1 || tool > 4) return;
   const ToolSlot& slot = ToolSlots[tool];
   uint16_t& charge = G.*slot.charge;
+  if (OutOfUse(G, tool)) {
+    // Refused whatever its charge, which is kept for a timed level; the bee
+    // says why, as the struck icon shows.
+    NoMatchSound->Play();
+    // TRANSLATORS: the bee's bubble when the extra-time tool is pressed in a level without a clock; two lines of at
+    // most 120 px each
+    SetCaption(platform::Tr("No clock"), platform::Tr("to add time to"), 1500);
+    return;
+  }
   if (charge < FullCharge) {
     NoMatchSound->Play();
     return;

@@ -28,6 +28,7 @@ class HeadlessSound final : public SoundPlayer {
     paused_ = false;
     endsAt_ = b_.now_ + lengthMs_;
     b_.Say("sound " + Name());
+    SayIfSilent();
   }
   void Stop() override {
     if (!sounding_) return;
@@ -45,6 +46,7 @@ class HeadlessSound final : public SoundPlayer {
     paused_ = false;
     endsAt_ = b_.now_ + leftMs_;
     b_.Say("resume " + Name());
+    SayIfSilent();
   }
   bool IsSounding() const override { return sounding_; }
   void SetVolume(int percent) override { volume_ = std::clamp(percent, 0, 100); }
@@ -56,6 +58,12 @@ class HeadlessSound final : public SoundPlayer {
   void Ended() { sounding_ = false; }
 
  private:
+  // A sound that starts at volume 0 is heard by nobody: said on a line of
+  // its own after the start, which stays as it always was.
+  void SayIfSilent() {
+    if (volume_ == 0) b_.Say("silent " + Name());
+  }
+
   HeadlessBackend& b_;
   uint32_t lengthMs_ = 0, endsAt_ = 0, leftMs_ = 0;
   bool sounding_ = false, paused_ = false;

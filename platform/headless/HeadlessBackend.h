@@ -33,9 +33,13 @@ class HeadlessBackend final : public Backend {
   void ShowError(const std::string& message) override;
   std::unique_ptr<SoundPlayer> CreateSoundPlayer(const std::string& name) override;
   void WaitEvents(uint32_t until, InputSink& sink) override;
+  // The desktop's wish for reduced motion, as a test or the runner sets it.
+  bool PrefersReducedMotion() override { return ReducedMotionWish; }
+  bool ReducedMotionWish = false;
 
   // One line per observable call: "sound NAME", "stop NAME", "pause NAME",
-  // "resume NAME", "error MESSAGE".
+  // "resume NAME", "error MESSAGE"; a sound started or resumed at volume 0
+  // adds "silent NAME" after its line.
   std::function<void(const std::string&)> Log;
 
   const std::vector<std::string>& Errors() const { return errors_; }

@@ -62,11 +62,13 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/DesktopPrefs.h"
 #include "platform/EndSignals.h"
 #include "platform/Errors.h"
 #include "platform/I18n.h"
@@ -384,6 +386,13 @@ class SdlBackend final : public Backend {
   void LoadCursor(int slot, const CursorImage& cursor) override;
   void SetCursor(int slot) override;
   void SetTextInput(bool on) override;
+  // GNOME's animations switch, asked once: a desktop setting changed while
+  // the game runs is followed at its next start.
+  bool PrefersReducedMotion() override {
+    if (!reducedMotion_) reducedMotion_ = GnomeAnimationsOff();
+    return *reducedMotion_;
+  }
+  std::optional<bool> reducedMotion_;
   void ShowError(const std::string& message) override;
 
   std::unique_ptr<SoundPlayer> CreateSoundPlayer(const std::string& name) override {

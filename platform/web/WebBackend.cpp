@@ -27,6 +27,7 @@ int zbjs_set_full_screen(int on);
 void zbjs_load_cursor(int slot, const uint8_t* rgba, int width, int height, int hotX, int hotY);
 void zbjs_set_cursor(int slot);
 void zbjs_set_text_input(int on);
+int zbjs_prefers_reduced_motion();
 void zbjs_show_error(const char* message);
 void zbjs_schedule(int ms);
 void zbjs_started();
@@ -106,6 +107,8 @@ class WebBackend final : public Backend {
     zbjs_load_cursor(slot, cursor.Rgba.data(), cursor.Width, cursor.Height, cursor.HotX, cursor.HotY);
   }
   void SetCursor(int slot) override { zbjs_set_cursor(slot); }
+  // The browser's prefers-reduced-motion, as the page says it now.
+  bool PrefersReducedMotion() override { return zbjs_prefers_reduced_motion() != 0; }
   void SetTextInput(bool on) override {
     textInput_ = on;
     zbjs_set_text_input(on ? 1 : 0);

@@ -484,6 +484,11 @@ var ZumbrelLib = {
   zbjs_set_cursor: function(slot) {
     ZB.canvas.style.cursor = ZB.cursors[slot] || 'default';
   },
+  // The reader's wish for less motion (the system's setting, as the
+  // browser passes it on).
+  zbjs_prefers_reduced_motion: function() {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
   zbjs_set_text_input: function(on) {
     ZB.textInput = !!on;
     var input = document.getElementById('typing');

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The game files the screenshots need, written into a copy of the game folder.
 
-  files.py setup DIR [--window]  the player's profile and the levels the tour plays
+  files.py setup DIR [--window]  the player's profile and settings, the records
+                                 of the folder and the levels the tour plays
   files.py no-moves SAVEFILE     turns a saved game's board into one without a move
 
 The levels use the notation of the level sources (tools/gen/levels):
@@ -134,15 +135,48 @@ def level_bytes(themes, seconds, text):
     return struct.pack('<BBHBB', themes, 5, seconds, 0, 0) + codes
 
 
+# ZED's progress beyond the profile (<NAME>Settings.dat), for the counts on
+# the pack screen: packs 1, 4 and 8 won timed, pack 2 finished only relaxed,
+# pack 16 half won (two of its levels only relaxed), pack 32 begun.
+SETTINGS = """done-timed=13
+done-relaxed=2
+won-timed.1=1023
+won-timed.2=3
+won-relaxed.2=1020
+won-timed.4=1023
+won-timed.8=1023
+won-timed.16=7
+won-relaxed.16=24
+won-timed.32=1
+"""
+
+
 def profile_bytes(window):
     # Tool charges trash, bomb, time, fire; score; lives; packs unlocked
     # (the first seven) and completed (the first row); full screen; volume.
     return struct.pack('<HHHHiBHHBB', 100, 60, 35, 85, 12480, 3, 127, 15, 0 if window else 1, 75)
 
 
+# The records of the folder, for the Best screen: ZED's times of pack 1
+# beside those of two other players, and the pack's scores.
+RECORDS = [
+    ("time", "timed", 1, 1, 48300, "ZED"), ("time", "timed", 1, 1, 41700, "MIA"),
+    ("time", "timed", 1, 2, 62900, "ZED"), ("time", "timed", 1, 3, 75400, "ZED"),
+    ("time", "timed", 1, 3, 81200, "JOSÉPHINE"), ("time", "timed", 1, 4, 58100, "MIA"),
+    ("time", "timed", 1, 5, 94600, "ZED"), ("time", "timed", 1, 6, 101300, "JOSÉPHINE"),
+    ("time", "timed", 1, 7, 88800, "ZED"), ("time", "timed", 1, 7, 69500, "MIA"),
+    ("score", "timed", 1, 14720, "MIA"), ("score", "timed", 1, 12480, "ZED"),
+    ("time", "relaxed", 1, 1, 52000, "ZED"),
+]
+
+
+def records_text():
+    return "".join("\t".join(str(field) for field in record) + "\n" for record in RECORDS)
+
+
 def setup(folder, window):
     folder = Path(folder)
-    for old in list(folder.glob('*Profile.dat')) + list(folder.glob('Players.dat')):
+    for old in list(folder.glob('*Profile.dat')) + list(folder.glob('Players.dat')) + list(folder.glob('Records.dat')):
         old.unlink()
     for save in folder.glob('*[0-9][0-9][0-9].dat'):
         save.unlink()
@@ -151,6 +185,9 @@ def setup(folder, window):
         path.unlink(missing_ok=True)  # never write through a link into the real game
         path.write_bytes(level_bytes(themes, seconds, text))
     (folder / 'ZEDProfile.dat').write_bytes(profile_bytes(window))
+    (folder / 'ZEDSettings.dat').unlink(missing_ok=True)
+    (folder / 'ZEDSettings.dat').write_text(SETTINGS)
+    (folder / 'Records.dat').write_text(records_text(), encoding='utf-8')
 
 
 def no_moves(save):

@@ -1,13 +1,19 @@
 # The tour of the screens for zumbrel-headless, run in a copy of the game
 # folder prepared by files.py (no player register yet, ZED's profile with
-# seven open packs, the levels 001-0 ... 032-0). Shots land in the current
-# folder.
+# seven open packs, the records of three players, the levels 001-0 ...
+# 032-0). Shots land in the current folder.
 wait 1500
 shot players-dialog.png
 type ZED
 key 13
 wait 1300
 shot main-menu.png
+
+click 104 316         # Best
+wait 300
+shot best.png
+click 64 442          # Back
+wait 300
 
 click 104 124         # Options
 wait 1200
@@ -45,6 +51,7 @@ wait 2000
 # Pack 1 again: the saved game is offered. Cancel leads back to the packs.
 click 104 60
 wait 300
+shot pack-screen-counts.png
 click 105 105
 wait 1200
 shot continue-dialog.png

@@ -49,7 +49,8 @@ class GameFixture : public ::testing::Test {
     fs::create_directories(dir_);
     for (const auto& e : fs::directory_iterator(ZB_GAME_DIR)) {
       const std::string name = e.path().filename().string();
-      if (!e.is_regular_file() || name.starts_with("zumbrel") || name == "Players.dat" || name.ends_with("Profile.dat"))
+      if (!e.is_regular_file() || name.starts_with("zumbrel") || name == "Players.dat" ||
+          name.ends_with("Profile.dat") || name.ends_with("Settings.dat") || name == "Records.dat")
         continue;
       fs::create_symlink(e.path(), dir_ / name);
     }

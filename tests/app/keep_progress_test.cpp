@@ -13,6 +13,7 @@
 
 #include "GameFixture.h"
 #include "board/PlayerFiles.h"
+#include "board/PlayerSettings.h"
 #include "board/SavedGameFile.h"
 #include "platform/FolderFiles.h"
 
@@ -213,7 +214,8 @@ TEST_F(KeepProgress, EveryEndKeepsTheGameOnceAndAlike) {
   // waiting after "Time out!" costs one life, not one per end.
   enum class End { Close, CloseTwice, DisplayLost, DisplayLostNow, DisplayLostThenClose };
   for (const bool timedOut : {false, true})
-    for (const End end : {End::Close, End::CloseTwice, End::DisplayLost, End::DisplayLostNow, End::DisplayLostThenClose}) {
+    for (const End end :
+         {End::Close, End::CloseTwice, End::DisplayLost, End::DisplayLostNow, End::DisplayLostThenClose}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(end)) + (timedOut ? " timed out" : " in play"));
       fs::remove(dir_ / "ANNA001.dat");
       fs::remove(dir_ / "ANNAProfile.dat");
@@ -297,6 +299,84 @@ TEST_F(KeepProgress, AClosedLevelIsOfferedByTheContinueDialog) {
   RunUntil([&g] { return g.StartGameTim.Enabled(); });
   EXPECT_EQ(g.G.TimeLeft, std::nearbyint(timeLeft));
   EXPECT_FALSE(Has("ANNA001.dat"));
+}
+
+// --- the settings file beside the profile ----------------------------------------
+
+// A folder from before the settings file: its player plays on as before,
+// with every completed pack and the one volume kept, and the profile the
+// game writes is the same 19 bytes, meaning the same.
+TEST_F(KeepProgress, AnOlderFolderPlaysUnchanged) {
+  ProfileData anna;
+  anna.TrashCharge = 40, anna.TimeCharge = 100, anna.Score = 23456, anna.Lives = 2;
+  anna.UnlockedPacks = 15 | 16, anna.CompletedPacks = 1 | 2, anna.FullScreen = false, anna.Volume = 60;
+  const std::string bytes = EncodeProfile(anna);
+  Put("Players.dat", "ANNA\r\n");
+  Put("ANNAProfile.dat", bytes);
+  for (int i = 0; i < 10; ++i) Put("001-" + std::to_string(i), WonAtOnceLevel());
+  TZumbrelGameForm& f = Start();
+  EXPECT_TRUE(backend_.Errors().empty());
+  EXPECT_EQ(f.MusicVolume(), 60);
+  EXPECT_EQ(f.EffectsVolume(), 60);
+  EXPECT_FALSE(f.G.Settings.Relaxed);
+  EXPECT_EQ(f.G.Settings.LevelsWon(1), 10);
+  EXPECT_EQ(f.G.Settings.LevelsWon(2), 10);
+  EXPECT_EQ(f.G.Settings.LevelsWon(4), 0);
+  EXPECT_FALSE(f.G.Settings.DoneOnlyRelaxed(1));
+  Close(f);
+  EXPECT_EQ(Get("ANNAProfile.dat"), bytes);
+  const PlayerSettings s = DecodeSettings(Get("ANNASettings.dat"));
+  EXPECT_EQ(s.MusicVolume, 60);
+  EXPECT_EQ(s.EffectsVolume, 60);
+  EXPECT_EQ(s.DoneTimed, 3);
+
+  // An older game that changes the one volume writes only the profile:
+  // its volume then stands for both again.
+  anna.Volume = 25;
+  Put("ANNAProfile.dat", EncodeProfile(anna));
+  TZumbrelGameForm& g = Start();
+  EXPECT_EQ(g.MusicVolume(), 25);
+  EXPECT_EQ(g.EffectsVolume(), 25);
+}
+
+TEST_F(KeepProgress, TheSettingsFileKeepsWhatItDoesNotKnowAndTheProfileKeepsTheEffectsVolume) {
+  Put("Players.dat", "ANNA\r\n");
+  ProfileData anna;
+  anna.Volume = 30;
+  Put("ANNAProfile.dat", EncodeProfile(anna));
+  Put("ANNASettings.dat", "music-volume=80\neffects-volume=30\nfrom-a-newer-game=yes please\nrelaxed=1\n");
+  TZumbrelGameForm& f = Start();
+  EXPECT_EQ(f.MusicVolume(), 80);
+  EXPECT_EQ(f.EffectsVolume(), 30);
+  EXPECT_TRUE(f.G.Settings.Relaxed);
+  f.SetMusicVolume(10);
+  f.SetEffectsVolume(90);
+  f.WriteProgress();
+  EXPECT_EQ(ProfileOnDisk("ANNA").Volume, 90) << "the profile's one volume is the effects'";
+  const std::string text = Get("ANNASettings.dat");
+  EXPECT_NE(text.find("music-volume=10\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("effects-volume=90\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("from-a-newer-game=yes please\n"), std::string::npos) << text;
+  Close(f);
+}
+
+TEST_F(KeepProgress, ASettingsFileThatCannotBeReadIsSaidAndNeverStopsThePlayer) {
+  Put("Players.dat", "ANNA\r\n");
+  ProfileData anna;
+  anna.Score = 4321, anna.Volume = 40;
+  Put("ANNAProfile.dat", EncodeProfile(anna));
+  PutUnreadable("ANNASettings.dat", "music-volume=5\n");
+  AsNobody();
+  TZumbrelGameForm& f = Start();
+  ASSERT_EQ(backend_.Errors(), std::vector<std::string>{CannotOpen("ANNASettings.dat", "Permission denied.")});
+  EXPECT_EQ(f.G.PlayerName, "ANNA");
+  EXPECT_EQ(f.G.Score, 4321);
+  EXPECT_EQ(f.MusicVolume(), 40) << "the profile's volume";
+  EXPECT_TRUE(f.MainMenuTim.Enabled());
+  f.FormDestroy();
+  AsRoot();
+  EXPECT_EQ(Get("ANNASettings.dat"), "music-volume=5\n") << "never written over";
+  EXPECT_EQ(ProfileOnDisk("ANNA").Score, 4321);
 }
 
 // --- what could not be read is never written over ----------------------------------

@@ -4,6 +4,7 @@
 // makes when it starts.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <sstream>
 
@@ -147,37 +148,194 @@ TEST_F(Keys, TheFocusIsTheControlInAListMadeWhenTheScreenChanges) {
   EXPECT_EQ(f.Focus.Current(), &f.HlpBtn) << "How to play, above it, rather than the player link below";
   EXPECT_TRUE(f.HlpBtn.Focused);
   Key(vk::Down);
-  EXPECT_EQ(f.Focus.Current(), &f.PlayerLinkFocus) << "the disabled button is passed over";
+  EXPECT_EQ(f.Focus.Current(), &f.BestBtn) << "the disabled button is passed over";
   f.ExtBtn.Enabled = true;
 
-  // The mouse hides it; a new screen has its own list and no focus.
+  // The mouse hides it; a new screen opened by a key has its own list, the
+  // focus on its default.
   f.Form.MouseMove(600, 20);
   EXPECT_EQ(f.Focus.Current(), nullptr);
   Key(vk::Down);
   Key(vk::Return);  // Start Game
   ASSERT_TRUE(f.PacksTim.Enabled());
   EXPECT_EQ(f.Focus.Sets(), made + 1);
-  EXPECT_EQ(f.Focus.Current(), nullptr);
+  EXPECT_EQ(f.Focus.Current(), &f.PackFocus[0]);
   Run(20);
   EXPECT_FALSE(f.SGBtn.Focused);
 }
 
-TEST_F(Keys, APauseHandedOverInsideALevelStartsWithoutAFocus) {
+TEST_F(Keys, APauseHandedOverInsideALevelStartsWithItsOwnFocus) {
   TZumbrelGameForm& f = Play(Codes(), FarMoveKind);
   Key(vk::P);
   Run(1500);
   ASSERT_TRUE(f.GameMenuTim.Enabled());
+  EXPECT_EQ(f.Focus.Current(), &f.ResumeBtn) << "opened by a key";
   Key(vk::Down);
-  EXPECT_EQ(f.Focus.Current(), &f.ResumeBtn);
-  Key(vk::Return);
+  EXPECT_EQ(f.Focus.Current(), &f.SEBtn);
+  Key(vk::P);  // resumes
   Run(1500);
   ASSERT_TRUE(f.GameTim.Enabled());
   Key(vk::P);
   Run(1500);
+  EXPECT_EQ(f.Focus.Current(), &f.ResumeBtn) << "not where the last pause left it";
+  Key(vk::Down);
+  Key(vk::Down);
+  EXPECT_EQ(f.Focus.Current(), &f.EBtn);
+}
+
+// --- each screen's default item ---------------------------------------------------
+
+bool InLevel(const TZumbrelGameForm& f) { return f.StartGameTim.Enabled() || f.GameTim.Enabled(); }
+
+TEST_F(Keys, EnterWhereNoFocusShowsUsesTheScreensDefault) {
+  struct Case {
+    const char* what;
+    std::function<void(TZumbrelGameForm&)> open;  // by the mouse or by the game
+    std::function<bool(TZumbrelGameForm&)> used;  // after Enter and a while
+  };
+  auto standOpen = [this](TZumbrelGameForm& f) {
+    for (int ms = 0; ms < 3000 && !(f.G.DialogPos == 5000 && f.G.DialogMove == 0); ms += 10) Run(10);
+  };
+  const Case cases[] = {
+      {"main menu: Start Game", [](TZumbrelGameForm&) {}, [](TZumbrelGameForm& f) { return f.PacksTim.Enabled(); }},
+      {"pack screen: the first pack with a level left", [](TZumbrelGameForm& f) { f.ShowPackScreen(); },
+       [](TZumbrelGameForm& f) { return InLevel(f) && f.G.CurrentPack == 1; }},
+      {"how to play: Back", [](TZumbrelGameForm& f) { f.ShowHelp(); },
+       [](TZumbrelGameForm& f) { return f.MainMenuTim.Enabled(); }},
+      {"options: Close",
+       [&](TZumbrelGameForm& f) {
+         f.OpenOptions();
+         standOpen(f);
+       },
+       [](TZumbrelGameForm& f) { return f.MainMenuTim.Enabled(); }},
+      {"continue dialog: Continue",
+       [&](TZumbrelGameForm& f) {
+         f.G.CurrentPack = 1;
+         f.StartLevelOfPack(1, 0);
+         for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
+         f.G.LevelIndex = 3;
+         Put("ANN001.dat", EncodeSavedGame(f.G));
+         f.ShowPackScreen();
+         Click(105, 105);
+         standOpen(f);
+       },
+       [](TZumbrelGameForm& f) { return InLevel(f) && f.G.LevelIndex == 3; }},
+      {"pause: Resume",
+       [&](TZumbrelGameForm& f) {
+         f.StartLevelOfPack(1, 0);
+         for (int ms = 0; ms < 3000 && !f.GameTim.Enabled(); ms += 10) Run(10);
+         Click(572, 36);  // Menu
+         standOpen(f);
+       },
+       [](TZumbrelGameForm& f) { return f.GameTim.Enabled(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("Players.dat", "ANN\r\n");
+    Put("001-0", LevelFileBytes(Codes(), LevelSpec{.Seconds = 300}));
+    form_.reset();
+    TZumbrelGameForm& f = Start();
+    Run(1500);
+    c.open(f);
+    Run(20);
+    ASSERT_EQ(f.Focus.Current(), nullptr) << "no focus shows";
+    log_.clear();
+    Key(vk::Return);
+    EXPECT_TRUE(Logged("sound ClickSound"));
+    Run(3000);
+    EXPECT_TRUE(c.used(f));
+    EXPECT_EQ(backend_.Errors(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(Keys, AScreenOpenedByAKeyShowsItsFocusOnItsDefaultOnceItStandsOpen) {
+  Put("Players.dat", "ANN\r\n");
+  TZumbrelGameForm& f = Start();
+  Run(1500);
+  EXPECT_EQ(f.Focus.Current(), nullptr) << "nothing pressed yet";
+  Key(vk::Down);
+  EXPECT_EQ(f.Focus.Current(), &f.SGBtn);
+  Key(vk::Tab);
+  ASSERT_EQ(f.Focus.Current(), &f.OpsBtn);
+  Key(vk::Return);  // Options slides in
+  Run(300);
+  ASSERT_TRUE(f.OpsTim.Enabled());
+  EXPECT_FALSE(f.ClsBtn.Focused) << "not while it slides";
+  Run(1200);
+  EXPECT_EQ(f.Focus.Current(), &f.ClsBtn);
+  EXPECT_TRUE(f.ClsBtn.Focused);
+  Key(vk::Escape);
+  Run(1500);
+  ASSERT_TRUE(f.MainMenuTim.Enabled());
+  EXPECT_EQ(f.Focus.Current(), &f.SGBtn) << "back on the menu by a key";
+
+  // A press on a control hands the lead to the mouse, even without a move.
+  Click(f.OpsBtn.ScreenLeft() + 10, f.OpsBtn.ScreenTop() + 10);
+  Run(1500);
+  ASSERT_TRUE(f.OpsTim.Enabled());
   EXPECT_EQ(f.Focus.Current(), nullptr);
+  // The first arrow then shows the focus on the default, not the first item.
   Key(vk::Down);
-  Key(vk::Down);
-  EXPECT_EQ(f.Focus.Current(), &f.SEBtn);
+  EXPECT_EQ(f.Focus.Current(), &f.ClsBtn);
+  // A move over a control hides the focus as one over the form does.
+  f.Form.MouseMove(f.ClsBtn.ScreenLeft() + 10, f.ClsBtn.ScreenTop() + 10);
+  EXPECT_EQ(f.Focus.Current(), nullptr);
+
+  // Opened by a key, but the mouse moved while the dialog slid in.
+  Key(vk::Escape);
+  Run(1500);
+  Key(vk::Tab);
+  ASSERT_EQ(f.Focus.Current(), &f.OpsBtn);
+  Key(vk::Return);
+  Run(300);
+  f.Form.MouseMove(600, 20);
+  Run(1200);
+  ASSERT_TRUE(f.OpsTim.Enabled());
+  EXPECT_EQ(f.Focus.Current(), nullptr);
+}
+
+TEST_F(Keys, ThePackScreensDefaultIsTheFirstOpenPackWithALevelLeft) {
+  struct Case {
+    const char* what;
+    uint16_t unlocked;
+    std::vector<std::pair<uint16_t, PackLevels>> won;
+    uint16_t pack;
+  };
+  const Case cases[] = {
+      {"a new player", 15, {}, 1},
+      {"pack 1 won", 15, {{1, {1023, 0}}}, 2},
+      {"won only relaxed counts as won", 15, {{1, {1023, 0}}, {2, {0, 1023}}}, 4},
+      {"some levels of a pack won", 15, {{1, {1023, 0}}, {2, {511, 512}}, {4, {7, 0}}}, 4},
+      {"the first column won, 16 open", 15 | 16, {{1, {1023, 0}}, {2, {1023, 0}}, {4, {1023, 0}}, {8, {1023, 0}}}, 16},
+      {"a grey pack is passed over",
+       15 | 32,
+       {{1, {1023, 0}}, {2, {1023, 0}}, {4, {1023, 0}}, {8, {1023, 0}}, {32, {1023, 0}}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // By a key from the main menu: the focus opens there; with the mouse,
+    // Enter chooses the same pack.
+    for (bool byKey : {true, false}) {
+      Put("Players.dat", "ANN\r\n");
+      form_.reset();
+      TZumbrelGameForm& f = Start();
+      Run(1500);
+      f.G.UnlockedPacks = c.unlocked;
+      for (const auto& [pack, levels] : c.won) f.G.Settings.Levels[pack] = levels;
+      if (byKey) {
+        Key(vk::Return);
+        ASSERT_TRUE(f.PacksTim.Enabled());
+        EXPECT_EQ(f.Focus.Current(), &f.PackFocus[static_cast<size_t>(std::countr_zero(c.pack))]);
+      } else {
+        Click(f.SGBtn.ScreenLeft() + 10, f.SGBtn.ScreenTop() + 10);
+        ASSERT_TRUE(f.PacksTim.Enabled());
+        ASSERT_EQ(f.Focus.Current(), nullptr);
+      }
+      Key(vk::Return);
+      EXPECT_EQ(f.G.CurrentPack, c.pack);
+    }
+  }
 }
 
 TEST_F(Keys, TimeOutWaitsForAPressNotForTheRepeatOfWhatIsHeld) {

@@ -38,8 +38,8 @@ std::string Region(const Picture& p, int x, int y, int w, int h) {
 
 class Packs : public GameFixture {
  protected:
-  // ANN, with these pack sets, on the pack screen.
-  TZumbrelGameForm& OnPackScreen(uint16_t unlocked = 15, uint16_t completed = 0) {
+  // ANN, with these pack sets (and this settings file), on the pack screen.
+  TZumbrelGameForm& OnPackScreen(uint16_t unlocked = 15, uint16_t completed = 0, const std::string& settings = "") {
     form_.reset();  // a game before writes its profile when it ends
     std::string profile(19, '\0');
     profile[12] = 3;  // lives
@@ -50,6 +50,7 @@ class Packs : public GameFixture {
     profile[18] = 75;
     Put("Players.dat", "ANN\r\n");
     Put("ANNProfile.dat", profile);
+    if (!settings.empty()) Put("ANNSettings.dat", settings);
     TZumbrelGameForm& f = Start();
     Run(50);
     f.SGBtnClick();
@@ -137,6 +138,115 @@ TEST_F(Packs, PointerOverAnIconByItsOpenRectangle) {
   f.Form.MouseMove(301, 201);  // pack 512's place, clear of the menu's buttons
   EXPECT_EQ(f.G.HoverPack, 0) << "no packs on the main menu";
   EXPECT_EQ(f.Form.CursorSlot(), 10);
+}
+
+// --- the progress under the icons -------------------------------------------------
+
+// The plate under an icon: its place, a spot of bare plate at its left end,
+// the middle of the bar's segment of a level, and the box of the moon.
+constexpr int PlateTop = 51, PlateHeight = 14;
+platform::Color Bare(const Picture& p, const Icon& icon) { return p.Pixel(icon.x + 3, icon.y + PlateTop + 7); }
+platform::Color Segment(const Picture& p, const Icon& icon, int level, int dy = 0) {
+  return p.Pixel(icon.x + 6 + 4 * level, icon.y + PlateTop + 11 + dy);
+}
+// On a plate of one colour (a finished pack's): the pixels of the moon's
+// place, clear of the count and the rim, that are not the plate's.
+int MoonPixels(const Picture& p, const Icon& icon) {
+  int n = 0;
+  for (int y = icon.y + PlateTop + 2; y < icon.y + PlateTop + 8; ++y)
+    for (int x = icon.x + 42; x < icon.x + 46; ++x) n += !(p.Pixel(x, y) == Bare(p, icon));
+  return n;
+}
+std::string CountText(const Picture& p, const Icon& icon) { return Region(p, icon.x + 8, icon.y + PlateTop, 30, 9); }
+
+TEST_F(Packs, PlatesShowTheLevelsWonInEachModeAndTheNextOne) {
+  // Pack 1: levels 1-3 and 6 won timed, 4 and 5 only relaxed (6 both ways);
+  // pack 2 finished only relaxed, pack 4 finished timed, pack 8 and pack 16
+  // (open) not begun, pack 32 grey.
+  TZumbrelGameForm& f = OnPackScreen(15 | 16, 4 | 2,
+                                     "won-timed.1=39\nwon-relaxed.1=56\nwon-relaxed.2=1023\ndone-relaxed=2\n"
+                                     "won-timed.4=1023\ndone-timed=4\n");
+  const Picture& screen = f.Form.Image();
+  const Icon &one = Icons[0], &two = Icons[1], &four = Icons[2], &eight = Icons[3], &grey = Icons[5];
+
+  const platform::Color timed = Segment(screen, one, 0), relaxed = Segment(screen, one, 3),
+                        next = Segment(screen, one, 6), notWon = Segment(screen, one, 7);
+  for (int level : {1, 2, 5}) EXPECT_EQ(Segment(screen, one, level), timed) << level;
+  EXPECT_EQ(Segment(screen, one, 4), relaxed);
+  for (int level : {8, 9}) EXPECT_EQ(Segment(screen, one, level), notWon) << level;
+  EXPECT_FALSE(timed == relaxed || timed == notWon || relaxed == notWon) << "three kinds of level told apart";
+  EXPECT_TRUE(next.R > 230 && next.G > 230 && next.B > 230) << "the next level stands out in white";
+  EXPECT_EQ(Segment(screen, one, 6, -2), next) << "and taller";
+  EXPECT_NE(Segment(screen, one, 7, -2), next);
+  EXPECT_EQ(Segment(screen, eight, 0), next) << "a pack not begun starts at its first level";
+  EXPECT_EQ(Segment(screen, eight, 1), notWon);
+
+  // A finished pack reads so at a glance; one finished only relaxed has
+  // another plate and the moon.
+  EXPECT_NE(Bare(screen, four), Bare(screen, eight));
+  EXPECT_NE(Bare(screen, two), Bare(screen, four));
+  EXPECT_NE(Bare(screen, two), Bare(screen, eight));
+  EXPECT_GT(MoonPixels(screen, two), 5);
+  EXPECT_EQ(MoonPixels(screen, four), 0);
+
+  // Grey packs show nothing; no plate covers an icon.
+  EXPECT_EQ(Region(screen, grey.x, grey.y + 50, 50, 20), Region(f.Pics.MenuBackground, grey.x, grey.y + 50, 50, 20));
+  EXPECT_NE(Region(screen, Icons[4].x, Icons[4].y + 50, 50, 20),
+            Region(f.Pics.MenuBackground, Icons[4].x, Icons[4].y + 50, 50, 20))
+      << "an open pack not begun has its plate";
+  for (const Icon& icon : Icons) {
+    SCOPED_TRACE(icon.pack);
+    EXPECT_TRUE(Region(screen, icon.x, icon.y, 50, 50) == ExpectedIcon(f, icon, icon.pack <= 16));
+  }
+
+  // The progress is read when the screen starts, not while it stands.
+  const std::string zero = CountText(screen, eight);
+  f.G.Settings.Levels[8].WonTimed = 1;
+  Run(100);
+  EXPECT_EQ(CountText(f.Form.Image(), eight), zero);
+  EXPECT_EQ(Segment(f.Form.Image(), eight, 0), next);
+  f.ShowPackScreen();
+  Run(20);
+  EXPECT_NE(CountText(f.Form.Image(), eight), zero) << "1/10";
+  EXPECT_EQ(Segment(f.Form.Image(), eight, 0), timed);
+  EXPECT_EQ(Segment(f.Form.Image(), eight, 1), next);
+}
+
+TEST_F(Packs, TheNextLevelIsTheSavedGamesWhenThePackHasOne) {
+  // A saved game of a real level, at the level the case gives.
+  TZumbrelGameForm& f = Playing();
+  auto saved = [&f](uint8_t index) {
+    f.G.LevelIndex = index;
+    return EncodeSavedGame(f.G);
+  };
+  std::string outOfRange = saved(0);
+  outOfRange[0] = 12;
+  struct Case {
+    const char* what;
+    uint16_t wonTimed;
+    std::string file;  // ANN002.dat; empty: none
+    int next;
+  };
+  const Case cases[] = {
+      {"no saved game: the first level not won", 1 | 2 | 8, "", 2},
+      {"a saved game: its level", 1 | 2 | 8, saved(6), 6},
+      {"a saved game of a level won before", 1 | 2 | 8, saved(1), 1},
+      {"a saved game of a finished pack", 1023, saved(4), 4},
+      {"every level won and no saved game: none", 1023, "", -1},
+      {"a short saved game counts for nothing", 1 | 2 | 8, "short", 2},
+      {"so does one with a level out of range", 1 | 2 | 8, outOfRange, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.G.Settings.Levels[2] = PackLevels{c.wonTimed, 0};
+    if (c.file.empty())
+      fs::remove(dir_ / "ANN002.dat");
+    else
+      Put("ANN002.dat", c.file);
+    f.ShowPackScreen();
+    EXPECT_EQ(f.PackProgressOf[1].Next, c.next);
+    EXPECT_EQ(backend_.Errors(), std::vector<std::string>{}) << "a damaged saved game is said when it is chosen";
+  }
 }
 
 // --- choosing a pack ---------------------------------------------------------------

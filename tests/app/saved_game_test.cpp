@@ -5,8 +5,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "GameFixture.h"
+#include "board/PlayerFiles.h"
+#include "board/PlayerSettings.h"
 #include "board/Rules.h"
 #include "board/SavedGameFile.h"
 #include "platform/ImageFiles.h"
@@ -14,7 +17,6 @@
 namespace {
 
 using platform::Picture;
-
 
 class SavedGames : public GameFixture {
  protected:
@@ -26,7 +28,8 @@ class SavedGames : public GameFixture {
   // ANNA plays the first level of pack 1 (every cell dark, so it stays
   // open), on a board at rest without a line.
   TZumbrelGameForm& Play() {
-    TZumbrelGameForm& f = BeginLevel(LevelFileBytes(std::string(150, '2'), LevelSpec{.Themes = 0x0F, .Kinds = 3}), "ANNA");
+    TZumbrelGameForm& f =
+        BeginLevel(LevelFileBytes(std::string(150, '2'), LevelSpec{.Themes = 0x0F, .Kinds = 3}), "ANNA");
     RunWhile([&f] { return !f.GameTim.Enabled(); });
     FillBoard(NoLineKind);
     return f;
@@ -223,7 +226,7 @@ TEST_F(SavedGames, ASavedGameThatCannotBeContinuedStaysAndLeavesThePackScreen) {
 // Every second left is paid when the level is won: a saved game that claims
 // more time than its limit goes on with the limit, and is paid no more.
 TEST_F(SavedGames, ASavedGameGetsNoMoreTimeThanItsLimit) {
-  std::string bytes = SavedBytes();  // 200 s
+  std::string bytes = SavedBytes();                 // 200 s
   bytes[11] = bytes[12] = static_cast<char>(0xFF);  // 65535 s left
   Put("ANNA001.dat", bytes);
   TZumbrelGameForm& f = ChoosePackLater();
@@ -245,6 +248,101 @@ TEST_F(SavedGames, FocusLossAfterContinuePausesTheLevelOnceItRuns) {
   RunWhile([&f] { return !f.GameMenuTim.Enabled(); }, 6000);
   EXPECT_FALSE(f.GameTim.Enabled());
   EXPECT_GT(f.G.TimeLeft, 98.9) << "hardly a tick of the clock ran unattended";
+}
+
+// What a saved game's note brings back depends on it being this file's:
+// a note of other bytes (the file was saved since by a game that keeps no
+// notes) is passed over, and the level is timed whatever the setting says.
+TEST_F(SavedGames, ContinueTakesTheModeAndRunOfItsOwnNoteOnly) {
+  const std::string bytes = SavedBytes();  // 200 s, 99 s left
+  const SavedGameNote relaxed{SavedGameCheck(bytes), PlayMode::Relaxed, 5000, 40, 300, true, true};
+  SavedGameNote timed = relaxed;
+  timed.Mode = PlayMode::Timed;
+  timed.PackRelaxed = false;
+  SavedGameNote stale = relaxed;
+  stale.Check ^= 1;
+  const struct {
+    const char* what;
+    std::optional<SavedGameNote> note;
+    bool untimed;
+    uint32_t playMs;
+    int32_t levelPoints, packPoints;
+    bool packRelaxed, packWhole;
+  } cases[] = {
+      {"its relaxed note", relaxed, true, 5000, 40, 300, true, true},
+      {"its timed note", timed, false, 5000, 40, 300, false, true},
+      {"no note", std::nullopt, false, 101000, 0, 0, false, false},
+      {"the note of other bytes", stale, false, 101000, 0, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();  // the last game writes its settings as it ends
+    PlayerSettings settings;
+    settings.Relaxed = true;
+    if (c.note) settings.SavedGames[1] = *c.note;
+    settings.SavedGames[2] = relaxed;  // another pack's, which stays
+    Put("ANNASettings.dat", EncodeSettings(settings));
+    Put("ANNAProfile.dat", EncodeProfile(ProfileData{.Score = 1000}));
+    Put("ANNA001.dat", bytes);
+    TZumbrelGameForm& f = ChoosePackLater();
+    ClickContinue();
+    RunWhile([&f] { return !f.StartGameTim.Enabled(); });
+    EXPECT_EQ(f.G.Untimed, c.untimed);
+    EXPECT_EQ(f.G.LevelPlayMs, c.playMs);
+    EXPECT_EQ(f.G.LevelStartScore, 1000 - c.levelPoints);
+    EXPECT_EQ(f.G.PackPoints, c.packPoints);
+    EXPECT_EQ(f.G.PackRelaxed, c.packRelaxed);
+    EXPECT_EQ(f.G.PackWhole, c.packWhole);
+    EXPECT_EQ(f.G.Settings.SavedGames.count(1), 0u) << "the note goes with the file";
+    EXPECT_EQ(f.G.Settings.SavedGames.count(2), 1u);
+    EXPECT_EQ(Errors(), 0u);
+  }
+}
+
+TEST_F(SavedGames, SaveAndExitNotesTheLevelAndTheRunBesideTheFile) {
+  Put("ANNASettings.dat", "relaxed=1\n");
+  TZumbrelGameForm& f = Play();
+  ASSERT_TRUE(f.G.Untimed);
+  Run(3000);
+  f.G.Score = f.G.LevelStartScore + 37;
+  f.G.PackPoints = 120;  // earlier levels of the run
+  const uint32_t playMs = f.G.LevelPlayMs;
+  EXPECT_GT(playMs, 0u);
+  Click(572, 36);  // Menu
+  RunWhile([&f] { return !f.SEBtn.Visible; });
+  Click(320, 174);  // Save && Exit
+  ASSERT_EQ(Errors(), 0u);
+  const SavedGameNote note = DecodeSettings(Get("ANNASettings.dat")).SavedGames[1];
+  EXPECT_EQ(note.Check, SavedGameCheck(Get("ANNA001.dat")));
+  EXPECT_EQ(note.Mode, PlayMode::Relaxed);
+  EXPECT_EQ(note.PlayMs, playMs);
+  EXPECT_EQ(note.LevelPoints, 37);
+  EXPECT_EQ(note.PackPoints, 120);
+  EXPECT_TRUE(note.PackRelaxed);
+  EXPECT_TRUE(note.PackWhole);
+
+  // New Game drops the note with the file.
+  TZumbrelGameForm& g = ChoosePackLater();
+  ClickNewGame();
+  RunWhile([&g] { return g.ContinueTim.Enabled(); });
+  EXPECT_FALSE(Has("ANNA001.dat"));
+  EXPECT_EQ(g.G.Settings.SavedGames.count(1), 0u);
+  EXPECT_EQ(g.G.PackPoints, 0) << "a new run";
+}
+
+// Out of sight the level is saved with its note, which reaches the disk at
+// once; back in sight both go, and the level plays on.
+TEST_F(SavedGames, AHiddenGameKeepsItsNoteOnlyWhileHidden) {
+  TZumbrelGameForm& f = Play();
+  Run(1000);
+  f.FormHidden(true);
+  ASSERT_TRUE(Has("ANNA001.dat"));
+  EXPECT_EQ(DecodeSettings(Get("ANNASettings.dat")).SavedGames[1].Check, SavedGameCheck(Get("ANNA001.dat")));
+  f.FormHidden(false);
+  f.ReportFailedWrites();  // the removal done
+  EXPECT_FALSE(Has("ANNA001.dat"));
+  EXPECT_EQ(f.G.Settings.SavedGames.count(1), 0u);
+  EXPECT_EQ(Errors(), 0u);
 }
 
 }  // namespace

@@ -166,6 +166,41 @@ TEST(ResolveMarked, KindOneObjectsChargeTheirThemesTool) {
   }
 }
 
+TEST(ResolveMarked, ARelaxedLevelChargesEveryToolButExtraTime) {
+  // Untimed, kind-1 hits of theme 4 leave the time gauge as it stands (its
+  // charge is kept for timed play, even one hit short of full); the themes
+  // of the other tools charge as in timed play.
+  const struct {
+    const char* board;
+    uint8_t theme;
+    uint16_t timeBefore;
+    uint16_t fire, bomb, trash;
+    bool changed;
+    int level;
+  } cases[] = {
+      {"1m 1m 1nm 2m 3m", 4, 0, 0, 0, 0, false, 3}, {"1m 1m 1m", 4, 95, 0, 0, 0, false, 1},
+      {"1m 1m 1m 1m", 4, 100, 0, 0, 0, false, 1},   {"1m 1m 1nm 2m 3m", 1, 40, 9, 0, 0, true, 3},
+      {"1m 1m 1m", 2, 40, 0, 9, 0, true, 1},        {"1m 1m 1m 1m", 3, 40, 0, 0, 16, true, 1},
+      {"2m 2m 2m", 4, 40, 0, 0, 0, false, 1},
+  };
+  for (const auto& k : cases) {
+    PlayState g = GameOn(k.board);
+    g.Untimed = true;
+    g.Object1Theme = k.theme;
+    g.TimeCharge = k.timeBefore;
+    int32_t score = 0;
+    const Resolution r = ResolveMarkedCells(g, score);
+    const std::string which = std::string(k.board) + " theme " + std::to_string(k.theme);
+    EXPECT_EQ(g.TimeCharge, k.timeBefore) << which;
+    EXPECT_EQ(g.FireCharge, k.fire) << which;
+    EXPECT_EQ(g.BombCharge, k.bomb) << which;
+    EXPECT_EQ(g.TrashCharge, k.trash) << which;
+    EXPECT_EQ(r.ChargesChanged, k.changed) << which;
+    EXPECT_EQ(r.SoundLevel, k.level) << which;
+    EXPECT_GT(r.Hits, 0) << which << ": the objects are hit all the same";
+  }
+}
+
 TEST(ResolveMarked, ChargesStopAtAFullGauge) {
   const struct {
     uint16_t before;

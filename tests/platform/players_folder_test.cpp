@@ -267,6 +267,28 @@ TEST_P(PlayersFolderTest, WriteAndWaitTellsWhetherThatWriteWentThrough) {
   EXPECT_EQ(Read("s.dat"), "S1") << "a failed Keep write (a saved game) is never read back";
 }
 
+// A file written beside another is said along with it: not again when the
+// other's failure, of the same cause, is in the same report; alone it is.
+TEST_P(PlayersFolderTest, AFileReportedAlongWithAnotherIsSaidOnlyAlone) {
+  const std::string full = "No space left on device.";
+  folder_.ReportAlongWith("s.dat", "p.dat");
+  Mem().FailWrites(ENOSPC);
+  folder_.Write("p.dat", "P1", Failure::Retry);
+  folder_.Write("s.dat", "S1", Failure::Retry);
+  folder_.Write("x.dat", "X1", Failure::Retry);
+  folder_.Settle();
+  EXPECT_EQ(folder_.TakeReport(), CannotOpen("p.dat", full) + "\n" + CannotOpen("x.dat", full));
+  EXPECT_EQ(Read("s.dat"), "S1") << "kept for the next try all the same";
+
+  Mem().FailWrites(0);
+  folder_.RetryFailed();
+  folder_.Settle();
+  Mem().FailWrites(ENOSPC);
+  folder_.Write("s.dat", "S2", Failure::Retry);
+  folder_.Settle();
+  EXPECT_EQ(folder_.TakeReport(), CannotOpen("s.dat", full)) << "alone, it is said";
+}
+
 // A file is reported when it first fails, not again while it goes on
 // failing, and afresh after it was written once; the end's last try says
 // again what is lost.
@@ -381,12 +403,16 @@ TEST_P(PlayersFolderTest, SettingsAreWrittenOnceTheyHaveStoodStill) {
   folder_.Write("p.dat", "progress with volume 30", Failure::Retry);
   EXPECT_FALSE(folder_.Tick(now + 5000));
   folder_.Settle();
-  // Settings of another file hand the waiting ones over at once (a player
-  // switch writes the old profile anyway); the end hands over the rest.
-  folder_.WriteWhenQuiet("p.dat", "volume 31", now);
-  folder_.WriteWhenQuiet("q.dat", "volume 40", now);
+  // Settings kept in two files (the profile and the settings file) wait
+  // together, each change moving both on; the end hands over what waits,
+  // in the order it was first handed over.
+  folder_.WriteWhenQuiet("q.dat", "volume 39", now);
+  folder_.WriteWhenQuiet("p.dat", "volume 31", now + 900);
+  EXPECT_FALSE(folder_.Tick(now + PlayersFolder::QuietMs));
+  folder_.WriteWhenQuiet("q.dat", "volume 40", now + 900);
+  EXPECT_EQ(folder_.Read("q.dat"), "volume 40");
   folder_.FlushAtEnd();
-  EXPECT_EQ(Mem().Written(), (std::vector<std::string>{"p.dat", "p.dat", "p.dat", "q.dat"}));
+  EXPECT_EQ(Mem().Written(), (std::vector<std::string>{"p.dat", "p.dat", "q.dat", "p.dat"}));
   EXPECT_EQ(Mem().Get("p.dat"), "volume 31");
   EXPECT_EQ(Mem().Get("q.dat"), "volume 40");
 

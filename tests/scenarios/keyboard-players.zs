@@ -8,7 +8,8 @@ key 40
 key 40
 key 40
 key 40
-key 40              # past Exit: the player link
+key 40              # Best, under Exit
+key 40              # past Best: the player link
 key 13
 wait 1200
 #@ expect timer PlayersTim on
@@ -19,15 +20,13 @@ state
 #@ expect Timers MainMenuTim
 #@ expect PlayerName BOB
 key 122             # F11: the window (a new profile took full screen over)
-key 40
-key 13              # Start Game
+key 13              # Start Game, where the focus opened
 wait 100
 key 27              # Esc: Back
 wait 100
 state
 #@ expect Timers MainMenuTim
-key 40              # the focus on Start Game again
-key 514             # Shift+Tab: round to the player link
+key 514             # Shift+Tab from Start Game: round to the player link
 key 9               # Tab: round again to Start Game
 key 13
 #@ expect timer PacksTim on

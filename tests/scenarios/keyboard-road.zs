@@ -12,12 +12,10 @@
 wait 1200
 type KIM
 key 13              # Enter in the name field: Add Player
-wait 1500
-key 40              # Down: the focus shows on Start Game
+wait 1500           # the menu opens after a key: its focus on Start Game
 key 13              # Enter: Start Game
 #@ expect timer PacksTim on
-key 40              # the focus on pack 1
-key 13
+key 13              # the focus opened on pack 1, the first with a level left
 #@ expect timer StartGameTim on
 wait 16000          # the board has come to rest
 state
@@ -52,20 +50,16 @@ state
 #@ expect LevelIndex 1
 #@ expect TrashCharge 0
 key 80              # P pauses
-wait 1200
-key 40              # the focus on Resume
+wait 1200           # open, its focus on Resume
 key 40              # Save && Exit
 key 13
 wait 3000
 #@ expect timer MainMenuTim on
 state
 #@ expect Timers MainMenuTim
-key 40
 key 13              # Start Game
-key 40
 key 13              # pack 1: the continue dialog
 wait 1200
-key 40
 key 13              # Continue
 wait 3000           # the dialog slides out, the level starts again
 #@ expect timer StartGameTim on
@@ -73,20 +67,21 @@ key 80              # pause again and leave by Exit
 wait 1200
 key 40
 key 40
-key 40
 key 13
 wait 3000           # the menu slides out, the level ends
-key 40
 key 40              # Options
 key 13
-wait 1200
-key 40              # the focus on the volume
+wait 1200           # open, its focus on Close
+key 38
+key 38
+key 38
+key 38              # up to the effects' volume
 key 37              # Left: 5 % less
+key 40
 key 40              # the full-screen box
 key 13              # toggled
 key 27              # Esc: Close
 wait 1200
-key 40
 key 40
 key 40              # How to play
 key 13
@@ -95,7 +90,6 @@ state
 #@ expect Timers HelpTim
 key 27              # Esc: Back
 wait 200
-key 40
 key 40
 key 40
 key 40              # Exit

@@ -13,8 +13,7 @@ wait 1500
 pad down            # the focus shows on Start Game
 pad a
 #@ expect timer PacksTim on
-pad down            # the focus on pack 1
-pad a
+pad a               # the focus opened on pack 1, the first with a level left
 #@ expect timer StartGameTim on
 wait 16000          # the board has come to rest
 stick 0 -1          # the stick held up: the cursor shows in the middle (7, 4) ...
@@ -48,18 +47,14 @@ state
 #@ expect LevelIndex 1
 #@ expect ToolMode 0
 pad start           # pause
-wait 1200
-pad down
+wait 1200           # open, its focus on Resume
 pad down            # Save && Exit
 pad a
 wait 3000
 #@ expect timer MainMenuTim on
-pad down
 pad a               # Start Game
-pad down
 pad a               # pack 1: the continue dialog
 wait 1200
-pad down
 pad a               # Continue
 wait 3000
 #@ expect timer StartGameTim on
@@ -67,20 +62,21 @@ pad start           # pause again and leave by Exit
 wait 1200
 pad down
 pad down
-pad down
 pad a
 wait 3000
-pad down
 pad down            # Options
 pad a
-wait 1200
-pad down            # the volume
+wait 1200           # open, its focus on Close
+pad up
+pad up
+pad up
+pad up              # the effects' volume
 pad right           # 5 % more
+pad down
 pad down            # the full-screen box
 pad a               # toggled
 pad b               # B: Close
 wait 1200
-pad down
 pad down
 pad down            # How to play
 pad a
@@ -89,7 +85,6 @@ state
 #@ expect Timers HelpTim
 pad b               # B: Back
 wait 200
-pad down
 pad down
 pad down
 pad down            # Exit

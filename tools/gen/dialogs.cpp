@@ -77,8 +77,7 @@ Sprite MakePanel() {
 
 platform::Picture Crop(const platform::Picture& src, int x, int y, int w, int h) {
   platform::Picture out(w, h);
-  for (int row = 0; row < h; ++row)
-    std::copy_n(src.Row(y + row) + 3 * x, 3 * w, out.Row(row));
+  for (int row = 0; row < h; ++row) std::copy_n(src.Row(y + row) + 3 * x, 3 * w, out.Row(row));
   return out;
 }
 
@@ -115,32 +114,50 @@ platform::Picture PlayerControls(const Art& art) {
   return Crop(screen, 248, 53, 145, 243 + 57 - 53);
 }
 
-// The volume track at (240, 121) with its knob where the starting volume of
-// 75 puts it (left 75 x 144 div 100 = 108), the full-screen box at (240, 177)
-// ticked (the game starts full screen), "Close" at (264, 231). The picture
-// itself stands at x 241.
-platform::Picture OptionControls(const Art& art) {
-  platform::Picture screen = OpenPanel(art);
-  platform::Panel track("Tr1", 240, 121, 161, 17);
+// A knob's track 161 x 17 at (240, top) with its knob where the starting
+// volume of 75 puts it (left 75 x 144 div 100 = 108).
+void PaintKnob(platform::Picture& screen, int top) {
+  platform::Panel track("Track", 240, top, 161, 17);
   track.BackColor = kControlColour;
-  platform::Shape trackShape("Trs1", 0, 0, 161, 17, platform::Shape::Kind::Rectangle);
+  platform::Shape trackShape("TrackShape", 0, 0, 161, 17, platform::Shape::Kind::Rectangle);
   trackShape.BrushColor = kControlColour;
-  platform::Shape knob("Track1", 75 * 144 / 100, 0, 17, 17, platform::Shape::Kind::Circle);
+  platform::Shape knob("Knob", 75 * 144 / 100, 0, 17, 17, platform::Shape::Kind::Circle);
   knob.BrushColor = kKnobColour;
   track.AddChild(trackShape);
   track.AddChild(knob);
-  platform::Panel box("FullCh", 240, 177, 17, 17);
+  const platform::Control* painted[] = {&track, &trackShape, &knob};
+  for (const platform::Control* c : painted) c->Paint(screen);
+}
+
+// A check box 17 x 17 at (240, top), ticked or not.
+void PaintCheck(platform::Picture& screen, int top, bool ticked) {
+  platform::Panel box("Check", 240, top, 17, 17);
   box.BackColor = kControlColour;
-  platform::Shape boxShape("Fulls1", 0, 0, 17, 17, platform::Shape::Kind::Rectangle);
+  platform::Shape boxShape("CheckShape", 0, 0, 17, 17, platform::Shape::Kind::Rectangle);
   boxShape.BrushColor = kControlColour;
-  platform::Shape tick("Fulls2", 0, 0, 17, 17, platform::Shape::Kind::Circle);
+  platform::Shape tick("Tick", 0, 0, 17, 17, platform::Shape::Kind::Circle);
   tick.BrushColor = kKnobColour;
   box.AddChild(boxShape);
   box.AddChild(tick);
-  const platform::Control* painted[] = {&track, &trackShape, &knob, &box, &boxShape, &tick};
-  for (const platform::Control* c : painted) c->Paint(screen);
+  box.Paint(screen);
+  boxShape.Paint(screen);
+  if (ticked) tick.Paint(screen);
+}
+
+// The options as a new player finds them: the music track at (240, 72), the
+// effects track at (240, 121), the relaxed check at (240, 150) empty, the
+// full-screen check at (240, 177) ticked (the game starts full screen), the
+// reduced-motion check at (240, 204) empty, "Close" at (264, 231). The
+// picture itself stands at (241, 72); the labels are the game's to write.
+platform::Picture OptionControls(const Art& art) {
+  platform::Picture screen = OpenPanel(art);
+  PaintKnob(screen, 72);
+  PaintKnob(screen, 121);
+  PaintCheck(screen, 150, false);
+  PaintCheck(screen, 177, true);
+  PaintCheck(screen, 204, false);
   platform::PaintButton(screen, 264, 231, 113, 57, "Close", platform::ButtonState::Normal);
-  return Crop(screen, 241, 97, 401 - 241, 231 + 57 - 97);
+  return Crop(screen, 241, 72, 401 - 241, 231 + 57 - 72);
 }
 
 }  // namespace

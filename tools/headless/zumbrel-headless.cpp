@@ -1,4 +1,4 @@
-// zumbrel-headless [--dir DIR] [--seed N] SCRIPT
+// zumbrel-headless [--dir DIR] [--seed N] [--reduced-motion] SCRIPT
 // zumbrel-headless --monkey GAME_MS [--seed N] [--dir DIR] [--verbose]
 // Runs the real game on the headless backend with the game folder DIR and
 // the random generator seeded with N, driven by a script (one command a
@@ -15,6 +15,9 @@
 // "state".
 // With --monkey it plays GAME_MS milliseconds of game time of random input
 // instead (tools/headless/Monkey.h), in a scratch copy of DIR.
+// --reduced-motion: the desktop asks for reduced motion (GNOME's animations
+// off, a browser's prefers-reduced-motion), as a player who has not chosen
+// takes it.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -38,7 +41,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: zumbrel-headless --dir DIR [--players DIR] --seed N SCRIPT|-\n"
+               "usage: zumbrel-headless --dir DIR [--players DIR] --seed N [--reduced-motion] SCRIPT|-\n"
                "       zumbrel-headless --monkey GAME_MS [--seed N] [--dir DIR] [--verbose]\n");
   return 2;
 }
@@ -79,6 +82,16 @@ void PrintState(TZumbrelGameForm& f) {
       << "UnlockedPacks " << g.UnlockedPacks << "\n"
       << "CompletedPacks " << g.CompletedPacks << "\n"
       << "FrameTimeAvg " << Num(g.FrameTimeAvg) << "\n"
+      << "MusicVolume " << f.MusicVolume() << "\n"
+      << "EffectsVolume " << f.EffectsVolume() << "\n"
+      << "Relaxed " << int(g.Settings.Relaxed) << "\n"
+      << "ReducedMotion " << int(g.ReducedMotion)
+      << "\n"
+      // Relaxed play: the level in play, its time played, the run through
+      // the pack (the player's mode for the next level is Relaxed above).
+      << "Untimed " << int(g.Untimed) << "\n"
+      << "LevelPlayMs " << g.LevelPlayMs << "\n"
+      << "PackPoints " << g.PackPoints << "\n"
       << "Board\n";
   for (int r = 0; r < BoardRows; ++r) {
     for (int c = 0; c < BoardCols; ++c) {
@@ -87,6 +100,23 @@ void PrintState(TZumbrelGameForm& f) {
     }
     out << "\n";
   }
+  // The records: the current player's best times and pack scores, the levels
+  // and packs won in each mode, and what the Best screen shows.
+  for (const PlayMode mode : {PlayMode::Timed, PlayMode::Relaxed}) {
+    const char* name = mode == PlayMode::Relaxed ? "relaxed" : "timed";
+    for (uint16_t pack = 1; pack <= 512; pack = static_cast<uint16_t>(pack * 2)) {
+      for (uint8_t level = 0; level < 10; ++level)
+        if (const auto t = f.Records.Book.BestTime(mode, pack, level, &g.PlayerName))
+          out << "BestTime " << name << " " << pack << " " << level + 1 << " " << t->Ms << " " << t->Name << "\n";
+      if (const auto s = f.Records.Book.BestScore(mode, pack, &g.PlayerName))
+        out << "BestScore " << name << " " << pack << " " << s->Points << " " << s->Name << "\n";
+    }
+  }
+  for (const auto& [pack, won] : g.Settings.Levels)
+    out << "Won " << pack << " timed " << won.WonTimed << " relaxed " << won.WonRelaxed << "\n";
+  out << "Done timed " << (g.Settings.DoneTimed ? std::to_string(*g.Settings.DoneTimed) : "-") << " relaxed "
+      << g.Settings.DoneRelaxed << "\n"
+      << "BestScreen " << f.Records.Pack << " " << (f.Records.Mode == PlayMode::Relaxed ? "relaxed" : "timed") << "\n";
   std::cout << out.str() << std::flush;
 }
 
@@ -133,6 +163,7 @@ int main(int argc, char** argv) {
   std::optional<uint32_t> seed;
   std::optional<uint64_t> monkeyMs;
   bool verbose = false;
+  bool reducedMotion = false;
   auto badArgument = [](const char* option, const char* value) {
     std::fprintf(stderr, "zumbrel-headless: %s takes a whole number, not \"%s\"\n", option, value);
     return 2;
@@ -150,6 +181,9 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--monkey") && i + 1 < argc) {
       if (!ParseInteger(argv[++i], 0, INT64_MAX, value)) return badArgument("--monkey", argv[i]);
       monkeyMs = static_cast<uint64_t>(value);
+    } else if (!std::strcmp(argv[i], "--reduced-motion")) {
+      // The desktop asks for reduced motion (a player may choose otherwise).
+      reducedMotion = true;
     } else if (!std::strcmp(argv[i], "--verbose")) {
       verbose = true;
     } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
@@ -189,6 +223,7 @@ int main(int argc, char** argv) {
   // English: its checks read no texts).
   platform::InitLanguage(dir);
   platform::HeadlessBackend backend;
+  backend.ReducedMotionWish = reducedMotion;
   backend.Log = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
   if (players.empty()) players = dir;
   if (players.back() != '/') players += '/';

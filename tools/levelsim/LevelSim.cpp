@@ -74,7 +74,10 @@ PlayFolder::~PlayFolder() {
   fs::remove_all(dir_, ignored);
 }
 
-void PlayFolder::Reset() { fs::remove(dir_ / (std::string(PlayerName) + "Profile.dat")); }
+void PlayFolder::Reset() {
+  fs::remove(dir_ / (std::string(PlayerName) + "Profile.dat"));
+  fs::remove(dir_ / (std::string(PlayerName) + "Settings.dat"));
+}
 
 // --- the player -------------------------------------------------------------------
 

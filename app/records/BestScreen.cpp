@@ -1,0 +1,233 @@
+// The Best screen, reached from the main menu: for one pack at a time, each
+// level's best time of the player and of this computer (with its holder),
+// and the pack's best score, in two tables kept apart: against the clock
+// and relaxed.
+//
+//   left ......... the pack (previous and next, its icon and number, whether
+//                  the player finished it), the two tables' buttons
+//   right ........ the table on a darkened panel over the menu background
+//   keys, pad .... the focus goes round the buttons and Back; Left and Right
+//                  step the pack wherever the focus is, the shoulder buttons
+//                  switch the table (BestScreenAction)
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <optional>
+
+#include "app/Screens.h"
+#include "app/ZumbrelGameForm.h"
+#include "gfx/Compositing.h"
+#include "platform/I18n.h"
+
+using platform::Color;
+using platform::Picture;
+using platform::Rect;
+using platform::Rgb;
+
+namespace {
+
+constexpr int PackCount = 10;
+constexpr int LevelsPerPack = 10;
+
+// The pack's icon: the base piece and the quarter pieces of the first-column
+// packs beneath it, as the pack screen builds it (app/flow/Packs.cpp).
+constexpr int IconSize = 50, IconX = 80, IconY = 24;
+constexpr int PieceX[5] = {0, 25, 0, 25, 0}, PieceY[5] = {0, 0, 0, 25, 25};  // [1..4]
+constexpr int IconPieces[PackCount][4] = {{3},    {2},    {4},       {1},       {3, 2},
+                                          {2, 4}, {4, 1}, {3, 2, 4}, {2, 4, 1}, {3, 2, 4, 1}};
+// The first column is open to everyone.
+constexpr uint16_t AlwaysOpen = 1 | 2 | 4 | 8;
+
+// The left column: the pack's number and whether it was finished, under
+// its icon, centred over the buttons.
+constexpr int ColumnLeft = 24, ColumnWidth = 161;
+constexpr int PackLabelY = 80, FinishedY = 100;
+
+// The table's panel, clear of the bee and its bubble below it.
+constexpr Rect Panel{200, 10, 428, 272};
+constexpr int PanelRadius = 10;
+constexpr int TextLeft = 214, TextRight = 614;
+constexpr int HeadingY = 16, HeadingSize = 18;
+constexpr int ColumnsY = 42, ColumnsSize = 12;
+constexpr int RowsY = 60, RowPitch = 19, RowSize = 14;
+constexpr int RuleY = 253, ScoreY = 257;
+// The columns: the level (or "Pack score"), the player's best (right-aligned
+// to YoursRight), this computer's best (right-aligned) and its holder.
+constexpr int LabelWidth = 100, YoursRight = 380, ComputerLeft = 400, ComputerRight = 470, HolderLeft = 480;
+
+constexpr Color Honey = Rgb(255, 194, 63), Pale = Rgb(255, 226, 160), White = Rgb(255, 255, 255),
+                Faint = Rgb(196, 170, 120), Rim = Rgb(255, 244, 205);
+// What an empty entry shows.
+constexpr const char* Dash = "\u2013";
+
+int PackIndex(uint16_t pack) { return std::countr_zero(pack); }
+
+bool ValidPack(uint16_t pack) { return std::has_single_bit(pack) && PackIndex(pack) < PackCount; }
+
+// The panel: the background under it darkened, with rounded corners and a
+// thin honey edge, made once from the menu background.
+Picture MakePanel(const Picture& back) {
+  Picture panel(Panel.W, Panel.H);
+  const double hw = Panel.W / 2.0, hh = Panel.H / 2.0;
+  for (int y = 0; y < Panel.H; ++y)
+    for (int x = 0; x < Panel.W; ++x) {
+      const int bx = Panel.X + x, by = Panel.Y + y;
+      const Color under = bx < back.Width() && by < back.Height() ? back.Pixel(bx, by) : Rgb(0, 0, 0);
+      // The distance from the rounded edge, negative inside.
+      const double qx = std::abs(x + 0.5 - hw) - (hw - PanelRadius), qy = std::abs(y + 0.5 - hh) - (hh - PanelRadius);
+      const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+      const double d = outside + std::min(std::max(qx, qy), 0.0) - PanelRadius;
+      auto mix = [](Color a, Color b, double t) {
+        auto m = [t](uint8_t p, uint8_t q) { return static_cast<uint8_t>(std::lround(p + (q - p) * t)); };
+        return Rgb(m(a.R, b.R), m(a.G, b.G), m(a.B, b.B));
+      };
+      const Color dark = Rgb(static_cast<uint8_t>(under.R * 0.32), static_cast<uint8_t>(under.G * 0.28),
+                             static_cast<uint8_t>(under.B * 0.24));
+      Color c = dark;
+      if (d > -1.5) c = mix(dark, Honey, std::min(1.0, (d + 1.5) / 0.75));  // the edge
+      if (d > 0) c = mix(c, under, std::min(1.0, d));                       // smooth outside it
+      panel.SetPixel(x, y, c);
+    }
+  panel.Name = "BestPanel";
+  return panel;
+}
+
+// Text in a box of `width` from x (right-aligned: ending at x + width):
+// stepped down to `smallest` points, then cut with "...", so that a long
+// language or a long name never leaves its column.
+void Cell(platform::Canvas& c, int x, int y, int width, const std::string& text, int size, Color color,
+          bool right = false, int smallest = 10) {
+  platform::Font font = c.font;
+  font.Size = size;
+  font.TextColor = color;
+  int w = 0;
+  font = platform::FitFont(text, font, width, smallest, &w);
+  std::string shown = text;
+  if (w > width) {
+    shown = platform::FitText(text, font, width);
+    w = platform::TextWidth(shown, font);
+  }
+  c.font = font;
+  c.TextOut(right ? x + width - w : x, y, shown);
+}
+
+}  // namespace
+
+void TZumbrelGameForm::ShowBest() {
+  // The pack last played and the mode the player plays in.
+  Records.Pack = ValidPack(G.CurrentPack) ? G.CurrentPack : 1;
+  Records.Mode = G.Settings.Relaxed ? PlayMode::Relaxed : PlayMode::Timed;
+  if (Records.Panel.Empty() && !Pics.MenuBackground.Empty()) Records.Panel = MakePanel(Pics.MenuBackground);
+  // TRANSLATORS: the bee on the Best screen, two lines of at most 130 px
+  SetCaption(platform::Tr("Can you"), platform::Tr("beat them?"), 2000);
+  SwitchScreen(Screen::Best);
+}
+
+void TZumbrelGameForm::StepBestPack(int step) {
+  if (!BestTim.Enabled()) return;
+  const int index = ((PackIndex(Records.Pack) + step) % PackCount + PackCount) % PackCount;
+  Records.Pack = static_cast<uint16_t>(1u << index);
+}
+
+void TZumbrelGameForm::ShowBestTable(PlayMode mode) {
+  if (!BestTim.Enabled()) return;
+  Records.Mode = mode;
+}
+
+bool TZumbrelGameForm::BestScreenAction(const platform::Action& a) {
+  using platform::ActionKind;
+  using platform::Direction;
+  if (a.Kind == ActionKind::Move && (a.Way() == Direction::Left || a.Way() == Direction::Right)) {
+    ClickSound->Play();
+    StepBestPack(a.Way() == Direction::Left ? -1 : +1);
+    return true;
+  }
+  if (a.Kind == ActionKind::StepTool) {
+    ClickSound->Play();
+    ShowBestTable(Records.Mode == PlayMode::Timed ? PlayMode::Relaxed : PlayMode::Timed);
+    return true;
+  }
+  return false;
+}
+
+void TZumbrelGameForm::BestTimTimer() {
+  Picture& frame = BeginFrame(Pics.MenuBackground);
+  platform::Canvas& c = FrameCanvas();
+  c.BrushClear = true;
+  const platform::Font base = c.font;
+  const uint16_t pack = Records.Pack;
+  const PlayMode mode = Records.Mode;
+  const bool relaxed = mode == PlayMode::Relaxed;
+
+  // The pack: its icon (grey while the player has not opened it), its number.
+  const bool open = (pack & (AlwaysOpen | G.UnlockedPacks)) != 0;
+  const Picture* pieces = open ? Pics.PackPictures : Pics.PackGreyPictures;
+  DrawMasked(pieces[5], Pics.PackMasks[5], IconX, IconY, 0, frame);
+  for (int piece : IconPieces[PackIndex(pack)]) {
+    if (piece == 0) break;
+    DrawMasked(pieces[piece], Pics.PackMasks[piece], IconX + PieceX[piece], IconY + PieceY[piece], 0, frame);
+  }
+  auto centred = [&](int y, const std::string& text, int size, Color color) {
+    platform::Font font = base;
+    font.Size = size;
+    int w = 0;
+    font = platform::FitFont(text, font, ColumnWidth, 10, &w);
+    Cell(c, ColumnLeft + std::max(0, (ColumnWidth - w) / 2), y, ColumnWidth, text, size, color);
+  };
+  // TRANSLATORS: under the pack's icon on the Best screen; %d is 1..10; at most 161 px
+  centred(PackLabelY, platform::Fill(platform::Tr("Pack %d"), {std::to_string(PackIndex(pack) + 1)}), 16, White);
+  const uint16_t done = relaxed ? G.Settings.DoneRelaxed : G.Settings.DoneTimed.value_or(G.CompletedPacks);
+  // TRANSLATORS: under the pack's number on the Best screen when the player finished the pack; at most 161 px
+  if (done & pack) centred(FinishedY, platform::Tr("Finished"), 12, Honey);
+
+  // The table that is shown has a bright rim round its button.
+  const platform::Button& chosen = relaxed ? RelaxedBtn : TimedBtn;
+  platform::FillRect(frame, chosen.Left - 3, chosen.Top - 3, chosen.Left + chosen.Width + 3,
+                     chosen.Top + chosen.Height + 3, Rim);
+
+  // The table.
+  if (!Records.Panel.Empty()) platform::PlainCopy(Records.Panel, frame, Panel.X, Panel.Y);
+  const int width = TextRight - TextLeft;
+  Cell(c, TextLeft, HeadingY, width,
+       relaxed ? platform::Tr("Best times, played relaxed") : platform::Tr("Best times against the clock"), HeadingSize,
+       Honey, false, 12);
+  // TRANSLATORS: a column heading of the Best screen, at most 100 px (size 12)
+  Cell(c, TextLeft, ColumnsY, LabelWidth, platform::Tr("Level"), ColumnsSize, Pale);
+  // TRANSLATORS: a column heading of the Best screen: the player's own best; at most 70 px (size 12)
+  Cell(c, YoursRight - 70, ColumnsY, 70, platform::Tr("Yours"), ColumnsSize, Pale, true);
+  // TRANSLATORS: a column heading of the Best screen: the best of all players here; at most 214 px (size 12)
+  Cell(c, ComputerLeft, ColumnsY, TextRight - ComputerLeft, platform::Tr("Best on this computer"), ColumnsSize, Pale);
+
+  const std::string* player = G.PlayerName.empty() ? nullptr : &G.PlayerName;
+  // One row: the label, the player's best and this computer's with its holder.
+  auto row = [&](int y, const std::string& label, const std::optional<std::string>& yours,
+                 const std::optional<std::string>& best, const std::string& holder) {
+    Cell(c, TextLeft, y, LabelWidth, label, RowSize, White);
+    Cell(c, YoursRight - 80, y, 80, yours.value_or(Dash), RowSize, yours ? White : Faint, true);
+    Cell(c, ComputerLeft, y, ComputerRight - ComputerLeft, best.value_or(Dash), RowSize, best ? White : Faint, true);
+    // The player's own name stands out where the computer's best is theirs.
+    // A long name is cut, never shrunk: the names of a column stand alike.
+    if (best)
+      Cell(c, HolderLeft, y, TextRight - HolderLeft, holder, RowSize, player && holder == *player ? Honey : Pale, false,
+           RowSize);
+  };
+  for (int level = 0; level < LevelsPerPack; ++level) {
+    const uint8_t index = static_cast<uint8_t>(level);
+    const auto mine = player ? Records.Book.BestTime(mode, pack, index, player) : std::nullopt;
+    const auto best = Records.Book.BestTime(mode, pack, index);
+    row(RowsY + level * RowPitch, std::to_string(level + 1),
+        mine ? std::optional<std::string>(FormatPlayTime(mine->Ms)) : std::nullopt,
+        best ? std::optional<std::string>(FormatPlayTime(best->Ms)) : std::nullopt, best ? best->Name : "");
+  }
+  platform::DrawLine(frame, TextLeft, RuleY, TextRight, RuleY, Faint);
+  const auto mine = player ? Records.Book.BestScore(mode, pack, player) : std::nullopt;
+  const auto best = Records.Book.BestScore(mode, pack);
+  // TRANSLATORS: the last row of the Best screen: the points of a whole pack; at most 100 px (size 14, may shrink)
+  row(ScoreY, platform::Tr("Pack score"),
+      mine ? std::optional<std::string>(std::to_string(mine->Points)) : std::nullopt,
+      best ? std::optional<std::string>(std::to_string(best->Points)) : std::nullopt, best ? best->Name : "");
+
+  c.font = base;
+  DrawCaptionPlate(frame);
+  EndFrame();
+}

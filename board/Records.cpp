@@ -1,0 +1,175 @@
+#include "board/Records.h"
+
+#include <bit>
+#include <charconv>
+
+#include "board/PlayerFiles.h"
+
+namespace {
+
+constexpr size_t UnknownLinesMax = 256, UnknownLineMax = 1024;
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+template <class T>
+std::optional<T> Number(std::string_view s, long long lo, long long hi) {
+  long long v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi) return std::nullopt;
+  return static_cast<T>(v);
+}
+
+std::optional<PlayMode> Mode(std::string_view s) {
+  if (s == "timed") return PlayMode::Timed;
+  if (s == "relaxed") return PlayMode::Relaxed;
+  return std::nullopt;
+}
+
+const char* ModeName(PlayMode m) { return m == PlayMode::Relaxed ? "relaxed" : "timed"; }
+
+bool IsPack(uint16_t pack) { return pack <= 512 && std::has_single_bit(pack); }
+
+std::optional<uint16_t> Pack(std::string_view s) {
+  const auto v = Number<uint16_t>(s, 1, 512);
+  if (!v || !std::has_single_bit(*v)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+RecordBook RecordBook::Decode(std::string_view text) {
+  RecordBook book;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    const std::vector<std::string_view> f = Fields(line);
+    const bool time = f[0] == "time", score = f[0] == "score";
+    if (!time && !score) {
+      // A kind of record a newer game keeps: passed on as it is, as long as
+      // it looks like one (a word, a tab, text) and the file does not grow
+      // without end from a file of another kind.
+      bool kept =
+          f.size() > 1 && !f[0].empty() && line.size() <= UnknownLineMax && book.unknown_.size() < UnknownLinesMax;
+      for (char c : f[0])
+        if (c < 'a' || c > 'z') kept = false;
+      for (unsigned char c : line)
+        if ((c < 32 && c != '\t') || c == 127) kept = false;
+      if (kept)
+        book.unknown_.emplace_back(line);
+      else
+        ++book.dropped_;
+      continue;
+    }
+    const size_t want = time ? 6 : 5;
+    const std::string name = f.size() == want ? std::string(f.back()) : std::string();
+    const auto mode = f.size() == want ? Mode(f[1]) : std::nullopt;
+    const auto pack = f.size() == want ? Pack(f[2]) : std::nullopt;
+    if (!mode || !pack || !ValidPlayerName(name)) {
+      ++book.dropped_;
+      continue;
+    }
+    if (time) {
+      const auto level = Number<uint8_t>(f[3], 1, 10);
+      const auto ms = Number<uint32_t>(f[4], 1, 0xFFFFFFFFll);
+      if (!level || !ms) {
+        ++book.dropped_;
+        continue;
+      }
+      book.OfferTime(*mode, *pack, static_cast<uint8_t>(*level - 1), *ms, name);
+    } else {
+      const auto points = Number<int32_t>(f[3], 0, INT32_MAX);
+      if (!points) {
+        ++book.dropped_;
+        continue;
+      }
+      book.OfferScore(*mode, *pack, *points, name);
+    }
+  }
+  return book;
+}
+
+std::string RecordBook::Encode() const {
+  std::string out = "# Zumbrel records: time mode pack level ms name / score mode pack points name\n";
+  for (const TimeRecord& r : times_)
+    out += std::string("time\t") + ModeName(r.Mode) + "\t" + std::to_string(r.Pack) + "\t" +
+           std::to_string(r.Level + 1) + "\t" + std::to_string(r.Ms) + "\t" + r.Name + "\n";
+  for (const ScoreRecord& r : scores_)
+    out += std::string("score\t") + ModeName(r.Mode) + "\t" + std::to_string(r.Pack) + "\t" + std::to_string(r.Points) +
+           "\t" + r.Name + "\n";
+  for (const std::string& line : unknown_) out += line + "\n";
+  return out;
+}
+
+std::optional<TimeRecord> RecordBook::BestTime(PlayMode mode, uint16_t pack, uint8_t level,
+                                               const std::string* name) const {
+  std::optional<TimeRecord> best;
+  for (const TimeRecord& r : times_)
+    if (r.Mode == mode && r.Pack == pack && r.Level == level && (!name || r.Name == *name) &&
+        (!best || r.Ms < best->Ms))
+      best = r;
+  return best;
+}
+
+std::optional<ScoreRecord> RecordBook::BestScore(PlayMode mode, uint16_t pack, const std::string* name) const {
+  std::optional<ScoreRecord> best;
+  for (const ScoreRecord& r : scores_)
+    if (r.Mode == mode && r.Pack == pack && (!name || r.Name == *name) && (!best || r.Points > best->Points)) best = r;
+  return best;
+}
+
+RecordOffer RecordBook::OfferTime(PlayMode mode, uint16_t pack, uint8_t level, uint32_t ms, const std::string& name) {
+  RecordOffer offer;
+  if (!ValidPlayerName(name) || !IsPack(pack) || level > 9 || ms == 0) return offer;
+  const std::optional<TimeRecord> computer = BestTime(mode, pack, level);
+  for (TimeRecord& r : times_)
+    if (r.Mode == mode && r.Pack == pack && r.Level == level && r.Name == name) {
+      if (ms >= r.Ms) return offer;
+      r.Ms = ms;
+      offer.PlayerBest = offer.Improved = true;
+      offer.ComputerBest = ms < computer->Ms;
+      return offer;
+    }
+  times_.push_back(TimeRecord{mode, pack, level, ms, name});
+  offer.PlayerBest = true;
+  offer.ComputerBest = !computer || ms < computer->Ms;
+  return offer;
+}
+
+RecordOffer RecordBook::OfferScore(PlayMode mode, uint16_t pack, int32_t points, const std::string& name) {
+  RecordOffer offer;
+  if (!ValidPlayerName(name) || !IsPack(pack) || points < 0) return offer;
+  const std::optional<ScoreRecord> computer = BestScore(mode, pack);
+  for (ScoreRecord& r : scores_)
+    if (r.Mode == mode && r.Pack == pack && r.Name == name) {
+      if (points <= r.Points) return offer;
+      r.Points = points;
+      offer.PlayerBest = offer.Improved = true;
+      offer.ComputerBest = points > computer->Points;
+      return offer;
+    }
+  scores_.push_back(ScoreRecord{mode, pack, points, name});
+  offer.PlayerBest = true;
+  offer.ComputerBest = !computer || points > computer->Points;
+  return offer;
+}
+
+std::string FormatPlayTime(uint32_t ms) {
+  const uint32_t tenths = ms / 100;
+  const uint32_t minutes = tenths / 600, seconds = tenths / 10 % 60;
+  return std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds) + "." +
+         std::to_string(tenths % 10);
+}

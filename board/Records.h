@@ -1,0 +1,77 @@
+// The records of this computer: for each player, mode, pack and level the
+// best time of a win, and for each player, mode and pack the best pack
+// score. One file in the players' folder, Records.dat, shared by all the
+// players of the folder; the best on this computer is the best of them.
+//
+// The file is text, UTF-8, one record a line with tab-separated fields
+// (docs/files.md):
+//   time <TAB> timed|relaxed <TAB> pack <TAB> level 1..10 <TAB> milliseconds <TAB> name
+//   score <TAB> timed|relaxed <TAB> pack <TAB> points <TAB> name
+// The name stands last, so it may hold any character a player's name may
+// (never a tab or a line end). A line starting with '#' is a comment. A
+// damaged line is dropped (its record is lost, nothing else), a line of a
+// kind this game does not know is kept as it was.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/PlayerSettings.h"
+
+inline constexpr const char* RecordsFile = "Records.dat";
+
+struct TimeRecord {
+  PlayMode Mode = PlayMode::Timed;
+  uint16_t Pack = 0;
+  uint8_t Level = 0;  // the level index, 0..9
+  uint32_t Ms = 0;
+  std::string Name;
+};
+
+struct ScoreRecord {
+  PlayMode Mode = PlayMode::Timed;
+  uint16_t Pack = 0;
+  int32_t Points = 0;
+  std::string Name;
+};
+
+// What offering a result did.
+struct RecordOffer {
+  bool PlayerBest = false;    // it is the player's new best (kept)
+  bool Improved = false;      // ... and the player had a worse one before
+  bool ComputerBest = false;  // it is the best on this computer now
+};
+
+class RecordBook {
+ public:
+  static RecordBook Decode(std::string_view text);
+  std::string Encode() const;
+
+  // The best of one player (by name, as the register spells it), or of
+  // everyone when name is null. Times: the lowest; scores: the highest.
+  std::optional<TimeRecord> BestTime(PlayMode mode, uint16_t pack, uint8_t level,
+                                     const std::string* name = nullptr) const;
+  std::optional<ScoreRecord> BestScore(PlayMode mode, uint16_t pack, const std::string* name = nullptr) const;
+
+  // A win's time or a finished pack's score: kept when it beats the
+  // player's own (an equal one is not new).
+  RecordOffer OfferTime(PlayMode mode, uint16_t pack, uint8_t level, uint32_t ms, const std::string& name);
+  RecordOffer OfferScore(PlayMode mode, uint16_t pack, int32_t points, const std::string& name);
+
+  // Lines that were dropped as damaged when the file was read.
+  size_t Dropped() const { return dropped_; }
+  bool Empty() const { return times_.empty() && scores_.empty(); }
+
+ private:
+  std::vector<TimeRecord> times_;
+  std::vector<ScoreRecord> scores_;
+  std::vector<std::string> unknown_;
+  size_t dropped_ = 0;
+};
+
+// "1:23.4": minutes, seconds and tenths (cut, not rounded, so a record
+// never shows faster than it was).
+std::string FormatPlayTime(uint32_t ms);

@@ -1,0 +1,78 @@
+# Relaxed play switched on in the middle of a timed level applies from the
+# next level: ANN saves a timed level (300 s, open but for one dark cell),
+# ticks "Relaxed" in the options and continues it. The level goes on
+# against its clock and its win earns the seconds left; the next level
+# (one plain cell, won at once) is relaxed and earns none.
+#@ put Players.dat ANN\r\n
+#@ put ANNProfile.dat \x64\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x0f\x00\x00\x00\x00\x4b
+#@ put 001-0 \x01\x05\x2c\x01\x00\x00\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x02\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01
+#@ put 001-1 \x01\x05\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00
+wait 50
+click 104 60        # Start Game
+wait 50
+click 105 105       # pack 1
+wait 3000
+click 572 36        # Menu
+wait 1200
+state
+#@ expect Timers GameMenuTim
+#@ expect Relaxed 0
+#@ expect Untimed 0
+#@ expect LevelPlayMs 2000
+click 320 174       # Save && Exit
+wait 2000
+click 104 124       # Options
+wait 1500
+click 248 158       # Relaxed (no clock)
+state
+#@ expect Relaxed 1
+click 320 259       # Close
+wait 1500
+click 104 60        # Start Game
+wait 50
+click 105 105       # pack 1: the continue dialog
+wait 1200
+click 320 102       # Continue
+wait 1100
+state
+#@ expect Timers StartGameTim
+#@ expect Relaxed 1
+#@ expect Untimed 0
+#@ expect LevelPlayMs 2000
+wait 6000           # the start transition, then the falls settle
+state
+#@ match ^Timers GameTim
+#@ match ^TimeLeft 29[0-9]\.
+#@ expect Untimed 0
+# The trash on the dark cell (0, 9): the level is won, against the clock.
+click 32 450
+click 51 372
+wait 1000
+state
+#@ expect CaptionLine1 Good Job!
+#@ expect Score 1363
+#@ expect TimeLeft 292.9
+click 300 200       # 293 seconds left: 293 points
+state
+#@ expect Score 1656
+#@ expect Untimed 0
+#@ expect BestTime timed 1 1 7100 ANN
+wait 1100
+state
+#@ expect Timers StartGameTim
+#@ expect CaptionLine1 Level 2
+#@ expect LevelIndex 1
+#@ expect Relaxed 1
+#@ expect Untimed 1
+#@ expect LevelPlayMs 0
+#@ expect PackPoints 1656
+wait 1500
+state
+#@ expect CaptionLine1 Good Job!
+#@ expect Score 1656
+#@ expect TimeLeft 1
+click 300 200       # its second on the clock is no bonus
+state
+#@ expect Score 1656
+#@ expect Untimed 1
+#@ absent ^error
