@@ -6,6 +6,7 @@ wait 1500
 shot players-dialog.png
 type ZED
 key 13
+move 400 240          # the pointer's, not the keyboard's: no focus shown
 wait 1300
 shot main-menu.png
 

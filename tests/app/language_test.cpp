@@ -110,10 +110,10 @@ std::vector<std::string> Placeholders(const std::string& s) {
 // layout::BubbleSmallest where a language makes it longer than
 // layout::BubbleTextMax).
 const std::vector<std::string> kBubbleTexts = {
-    "Who are",       "you?",         "Select a",       "level pack", "Game",      "Paused",    "Game not",
-    "saved",         "Cannot read",  "that player",    "Not a",      "good name", "Watch out", "the time.",
-    "No more moves", "Shuffling...", "Click anywhere", "Good Job!",  "Time out!", "Hello",     "Go",
-    "Level %d"};
+    "Who are",       "you?",         "Select a",       "level pack", "Game",       "Paused",        "Game not",
+    "saved",         "Cannot read",  "that player",    "Not a",      "good name",  "Watch out",     "the time.",
+    "No more moves", "Shuffling...", "Click anywhere", "Good Job!",  "Time out!",  "Hello",         "Go",
+    "Level %d",      "No clock",     "to add time to", "Can you",    "beat them?", "New best time!"};
 
 // A text written at a fixed place of a screen, not into a control: the game
 // font at `Size`, and the widest it may be there.
@@ -128,8 +128,10 @@ const std::map<std::string, Box>& PlacedTexts() {
   static const std::map<std::string, Box> boxes = [] {
     std::map<std::string, Box> b;
     b["SCORE"] = {10, 100};  // centred on the score box's label
-    b["Volume"] = {14, 160};
+    for (const char* t : {"Music", "Effects"}) b[t] = {14, 160};  // centred over their tracks
     b["Full Screen"] = {14, 190};
+    // The other checks' labels step down to fit; they stay readable.
+    for (const char* t : {"Relaxed (no clock)", "Reduced motion"}) b[t] = {12, 180};
     b["If this is not you click here."] = {12, 470};
     for (const char* t : {"Make a line with 3 or more", "same objects.", "Break all dark tiles to", "complete level.",
                           "Some tiles are covered", "with a net.", "Tear all nets to complete level."})
@@ -244,9 +246,9 @@ TEST_F(Fitting, EveryTextFitsWhereTheGameDrawsIt) {
 
   // The buttons: the caption's ink stays clear of the border and the bevel,
   // where the painter would cut it, by a column of the face on each side.
-  platform::Button* const buttons[] = {&f.SGBtn,   &f.OpsBtn,  &f.HlpBtn,    &f.ExtBtn, &f.BckBtn,
-                                       &f.MenuBtn, &f.HintBtn, &f.ResumeBtn, &f.SEBtn,  &f.EBtn,
-                                       &f.ContBtn, &f.NewBtn,  &f.CancelBtn, &f.AddBtn, &f.ClsBtn};
+  platform::Button* const buttons[] = {&f.SGBtn,     &f.OpsBtn,    &f.HlpBtn, &f.ExtBtn,  &f.BckBtn,   &f.MenuBtn,
+                                       &f.HintBtn,   &f.ResumeBtn, &f.SEBtn,  &f.EBtn,    &f.ContBtn,  &f.NewBtn,
+                                       &f.CancelBtn, &f.AddBtn,    &f.ClsBtn, &f.BestBtn, &f.TimedBtn, &f.RelaxedBtn};
   for (platform::Button* b : buttons) {
     const std::string id = b->Caption;
     auto caption = [b](const std::string& text) { b->Caption = text; };
