@@ -418,6 +418,10 @@ class TZumbrelGameForm {
   // refused. False when nothing was chosen.
   bool ChoosePack(uint16_t pack);
   void UnlockPacks();
+  // A pack may be chosen (the first column always); its icon with the
+  // corner at (x, y), in colour when it may be chosen and grey otherwise.
+  bool PackOpen(uint16_t pack) const;
+  void DrawPackIcon(platform::Picture& frame, uint16_t pack, int x, int y);
   // The click after "Good Job!" or "Time out!": decides the level's outcome
   // and starts the level end. False when the level is not waiting for it.
   bool EndLevelOnClick();

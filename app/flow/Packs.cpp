@@ -190,15 +190,24 @@ platform::FocusItem* TZumbrelGameForm::NextPackFocus() {
   return &PackFocus[0];  // every open pack is won: the first, always open
 }
 
+bool TZumbrelGameForm::PackOpen(uint16_t pack) const { return Choosable(pack, G.UnlockedPacks); }
+
+void TZumbrelGameForm::DrawPackIcon(Picture& frame, uint16_t pack, int x, int y) {
+  const auto icon =
+      std::find_if(std::begin(Icons), std::end(Icons), [pack](const PackIcon& i) { return i.Pack == pack; });
+  if (icon == std::end(Icons)) return;
+  const Picture* pieces = PackOpen(pack) ? Pics.PackPictures : Pics.PackGreyPictures;
+  DrawMasked(pieces[5], Pics.PackMasks[5], x, y, 0, frame);
+  for (int piece : icon->Pieces) {
+    if (piece == 0) break;
+    DrawMasked(pieces[piece], Pics.PackMasks[piece], x + PieceX[piece], y + PieceY[piece], 0, frame);
+  }
+}
+
 void TZumbrelGameForm::PacksTimTimer() {
   Picture& frame = BeginFrame(Pics.MenuBackground);
   for (const PackIcon& icon : Icons) {
-    const Picture* pieces = Choosable(icon.Pack, G.UnlockedPacks) ? Pics.PackPictures : Pics.PackGreyPictures;
-    DrawMasked(pieces[5], Pics.PackMasks[5], icon.X, icon.Y, 0, frame);
-    for (int piece : icon.Pieces) {
-      if (piece == 0) break;
-      DrawMasked(pieces[piece], Pics.PackMasks[piece], icon.X + PieceX[piece], icon.Y + PieceY[piece], 0, frame);
-    }
+    DrawPackIcon(frame, icon.Pack, icon.X, icon.Y);
     const size_t i = static_cast<size_t>(&icon - Icons);
     if (PackProgressOf[i].Open) platform::PlainCopy(packPlates_[i], frame, icon.X, icon.Y + PlateTop);
   }

@@ -29,14 +29,8 @@ namespace {
 constexpr int PackCount = 10;
 constexpr int LevelsPerPack = 10;
 
-// The pack's icon: the base piece and the quarter pieces of the first-column
-// packs beneath it, as the pack screen builds it (app/flow/Packs.cpp).
-constexpr int IconSize = 50, IconX = 80, IconY = 24;
-constexpr int PieceX[5] = {0, 25, 0, 25, 0}, PieceY[5] = {0, 0, 0, 25, 25};  // [1..4]
-constexpr int IconPieces[PackCount][4] = {{3},    {2},    {4},       {1},       {3, 2},
-                                          {2, 4}, {4, 1}, {3, 2, 4}, {2, 4, 1}, {3, 2, 4, 1}};
-// The first column is open to everyone.
-constexpr uint16_t AlwaysOpen = 1 | 2 | 4 | 8;
+// The pack's icon, as the pack screen draws it.
+constexpr int IconX = 80, IconY = 24;
 
 // The left column: the pack's number and whether it was finished, under
 // its icon, centred over the buttons.
@@ -160,13 +154,7 @@ void TZumbrelGameForm::BestTimTimer() {
   const bool relaxed = mode == PlayMode::Relaxed;
 
   // The pack: its icon (grey while the player has not opened it), its number.
-  const bool open = (pack & (AlwaysOpen | G.UnlockedPacks)) != 0;
-  const Picture* pieces = open ? Pics.PackPictures : Pics.PackGreyPictures;
-  DrawMasked(pieces[5], Pics.PackMasks[5], IconX, IconY, 0, frame);
-  for (int piece : IconPieces[PackIndex(pack)]) {
-    if (piece == 0) break;
-    DrawMasked(pieces[piece], Pics.PackMasks[piece], IconX + PieceX[piece], IconY + PieceY[piece], 0, frame);
-  }
+  DrawPackIcon(frame, pack, IconX, IconY);
   auto centred = [&](int y, const std::string& text, int size, Color color) {
     platform::Font font = base;
     font.Size = size;

@@ -44,7 +44,7 @@ export default [{
     await game.started();
     await game.play(MAKE_PLAYER);
     const files = await game.storage();
-    assert.deepEqual(Object.keys(files).sort(), ['IDA001.dat', 'IDAProfile.dat', 'Players.dat']);
+    assert.deepEqual(Object.keys(files).sort(), ['IDA001.dat', 'IDAProfile.dat', 'IDASettings.dat', 'Players.dat']);
     // The player leaves the full screen the game took (the browser's Esc)
     // to reach the page's buttons.
     await game.eval(() => document.fullscreenElement && document.exitFullscreen());

@@ -1,6 +1,7 @@
 // german: a browser whose language is German (de-DE) shows the game in
 // German: its frames are the runner's under LANG=de_DE.UTF-8, and not the
-// English ones.
+// English ones. reduced-motion: a browser that asks for less motion has the
+// game's dialogs stand open at once, as the runner's desktop wish does.
 import assert from 'node:assert/strict';
 import {countDifferences, expectSameShots} from '../lib/frames.mjs';
 
@@ -13,6 +14,10 @@ const ROAD = [
   ['wait', 1500],
   ['shot', 'main-menu'],
 ];
+
+// The first start's players dialog, a few frames after the start: still
+// sliding in, unless motion is reduced.
+const EARLY = [['wait', 120], ['shot', 'first-start']];
 
 export default [{
   name: 'german',
@@ -32,5 +37,23 @@ export default [{
     expectSameShots(shots, german, {outDir: ctx.framesDir});
     await game.expectNoErrors();
     ctx.note(`navigator.languages ${languages}`);
+  },
+}, {
+  name: 'reduced-motion',
+  async run(ctx) {
+    const still = ctx.headless({seed: SEED, args: ['--reduced-motion']}).run(EARLY).shots;
+    const sliding = ctx.headless({seed: SEED}).run(EARLY).shots;
+    assert.ok(countDifferences(still['first-start'], sliding['first-start']) > 0,
+              'the runner\'s dialog stands open at once under --reduced-motion');
+
+    const server = await ctx.server();
+    const browser = await ctx.browser({profile: 'reduced-motion'});
+    const game = await ctx.page(browser, server);
+    await game.page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+    await game.goto(`test-clock=1&seed=${SEED}`);
+    await game.started();
+    const shots = await game.play(EARLY);
+    expectSameShots(shots, still, {outDir: ctx.framesDir});
+    await game.expectNoErrors();
   },
 }];

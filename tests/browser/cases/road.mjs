@@ -50,11 +50,9 @@ const BY_MOUSE = [
 const BY_KEYBOARD = [
   ['wait', 1200],
   ['type', 'KIM'],
-  ['key', 'Enter'],
+  ['key', 'Enter'],          // Add Player: the main menu, reached by a key, shows its focus on Start Game
   ['wait', 1500],
-  ['key', 'ArrowDown'],      // the focus shows on Start Game
-  ['key', 'Enter'],
-  ['key', 'ArrowDown'],      // pack 1
+  ['key', 'Enter'],          // the pack screen, opened by a key: the focus on pack 1
   ['key', 'Enter'],
   ['wait', 16000],
   ['key', 'ArrowUp'], ['key', 'ArrowUp'], ['key', 'ArrowUp'], ['key', 'ArrowUp'], ['key', 'ArrowUp'],  // (7, 0)

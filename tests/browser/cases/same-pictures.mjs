@@ -56,8 +56,7 @@ const ROAD = [
   ['wait', 1200],
   ['shot', 'options'],
   ['key', 'Escape'],
-  ['wait', 1200],
-  ['key', 'ArrowDown'],
+  ['wait', 1200],            // the main menu, reached by a key: the focus on Start Game
   ['key', 'ArrowDown'],
   ['key', 'ArrowDown'],
   ['key', 'Enter'],          // How to play

@@ -47,7 +47,9 @@ async function failureInFullScreen(ctx, errorName, reason) {
   await sleep(1500);
   for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await game.key(key);  // Options
   await sleep(1200);
-  for (const key of ['ArrowDown', 'ArrowDown', 'Enter', 'Enter']) await game.key(key);  // full screen off, on
+  // Opened by a key, the options show their focus on Close; above it are
+  // reduced motion and full screen.
+  for (const key of ['ArrowUp', 'ArrowUp', 'Enter', 'Enter']) await game.key(key);  // full screen off, on
   await game.until(() => !!document.fullscreenElement, 'the page in full screen');
   const text = await game.waitForBox();
   assert.equal(text, `Cannot open file "browser storage/ANNProfile.dat". ${reason}`);

@@ -11,9 +11,9 @@ import {headlessScript} from './steps.mjs';
 export class HeadlessGame {
   // overlays: {data file name: bytes}; missing: data files left out;
   // players: {players' file name: bytes}; lang: a locale such as
-  // de_DE.UTF-8, or English.
-  constructor({exe, gameDir, workDir, seed, overlays = {}, missing = [], players = {}, lang = null}) {
-    Object.assign(this, {exe, seed, lang});
+  // de_DE.UTF-8, or English; args: more of the runner's options.
+  constructor({exe, gameDir, workDir, seed, overlays = {}, missing = [], players = {}, lang = null, args = []}) {
+    Object.assign(this, {exe, seed, lang, args});
     const dir = fs.mkdtempSync(path.join(workDir, 'headless-'));
     this.dataDir = path.join(dir, 'data');
     this.playersDir = path.join(dir, 'players');
@@ -42,7 +42,8 @@ export class HeadlessGame {
     for (const v of ['LANGUAGE', 'LC_ALL', 'LC_MESSAGES', 'LANG']) delete env[v];
     if (this.lang) env.LANG = this.lang;
     else env.LC_ALL = 'C.UTF-8';
-    const r = spawnSync(this.exe, ['--dir', this.dataDir, '--players', this.playersDir, '--seed', String(this.seed), script],
+    const r = spawnSync(this.exe, ['--dir', this.dataDir, '--players', this.playersDir, '--seed', String(this.seed),
+                                   ...this.args, script],
                         {env, encoding: 'utf8', timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
     const output = r.stdout || '';
     if (r.status !== status)
