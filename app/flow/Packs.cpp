@@ -72,7 +72,6 @@ constexpr PlateLook Finished{
 // Finished only relaxed: sky blue, with the moon.
 constexpr PlateLook FinishedRelaxed{
     Rgb(90, 165, 235), 256, Rgb(200, 230, 255), Rgb(10, 35, 80), Rgb(70, 130, 190), Rgb(150, 90, 0), Rgb(20, 60, 140)};
-constexpr Color Moon = Rgb(255, 250, 215);
 
 // The first column is open whatever the profile says.
 constexpr uint16_t AlwaysOpen = 1 | 2 | 4 | 8;
