@@ -494,6 +494,7 @@ class TZumbrelGameForm {
   // its score offered; the book is handed to the writer when it changed.
   void KeepWin();
   void ShowBest();
+  void DrawBestTable();  // into Records.Table, when what it shows changed
   void BestTimTimer();
   void BestBtnClick();
   // The pack the Best screen shows, a step along the ten (round).

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/Records.h"
 #include "board/Rules.h"
 
 namespace {
@@ -59,5 +60,24 @@ void BM_Refill_LevelStart(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Refill_LevelStart);
+
+// Reading a records file of n distinct records (a hostile or an enormous
+// one: a real folder holds a few players): each record is found through an
+// index, so this grows as n log n and never holds the start up.
+void BM_RecordBook_Decode(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < state.range(0); ++i) {
+    text += "time\ttimed\t1\t";
+    text += std::to_string(1 + i % 10);
+    text += "\t";
+    text += std::to_string(1000 + i);
+    text += "\tP";
+    text += std::to_string(i);
+    text += "\n";
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(RecordBook::Decode(text));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RecordBook_Decode)->RangeMultiplier(10)->Range(100, 100000)->Complexity();
 
 }  // namespace

@@ -116,36 +116,49 @@ std::string RecordBook::Encode() const {
 
 std::optional<TimeRecord> RecordBook::BestTime(PlayMode mode, uint16_t pack, uint8_t level,
                                                const std::string* name) const {
-  std::optional<TimeRecord> best;
-  for (const TimeRecord& r : times_)
-    if (r.Mode == mode && r.Pack == pack && r.Level == level && (!name || r.Name == *name) &&
-        (!best || r.Ms < best->Ms))
-      best = r;
-  return best;
+  if (name) {
+    const auto it = timeAt_.find(TimeKey{mode, pack, level, *name});
+    if (it == timeAt_.end()) return std::nullopt;
+    return times_[it->second];
+  }
+  const auto it = bestTimeAt_.find(TimeSlot{mode, pack, level});
+  if (it == bestTimeAt_.end()) return std::nullopt;
+  return times_[it->second];
 }
 
 std::optional<ScoreRecord> RecordBook::BestScore(PlayMode mode, uint16_t pack, const std::string* name) const {
-  std::optional<ScoreRecord> best;
-  for (const ScoreRecord& r : scores_)
-    if (r.Mode == mode && r.Pack == pack && (!name || r.Name == *name) && (!best || r.Points > best->Points)) best = r;
-  return best;
+  if (name) {
+    const auto it = scoreAt_.find(ScoreKey{mode, pack, *name});
+    if (it == scoreAt_.end()) return std::nullopt;
+    return scores_[it->second];
+  }
+  const auto it = bestScoreAt_.find(ScoreSlot{mode, pack});
+  if (it == bestScoreAt_.end()) return std::nullopt;
+  return scores_[it->second];
 }
 
+// Every record is found through an index (a file of many records reads in
+// n log n, and a look-up costs no scan); the best of each slot is kept as
+// records come, since a record only ever gets better.
 RecordOffer RecordBook::OfferTime(PlayMode mode, uint16_t pack, uint8_t level, uint32_t ms, const std::string& name) {
   RecordOffer offer;
   if (!ValidPlayerName(name) || !IsPack(pack) || level > 9 || ms == 0) return offer;
   const std::optional<TimeRecord> computer = BestTime(mode, pack, level);
-  for (TimeRecord& r : times_)
-    if (r.Mode == mode && r.Pack == pack && r.Level == level && r.Name == name) {
-      if (ms >= r.Ms) return offer;
-      r.Ms = ms;
-      offer.PlayerBest = offer.Improved = true;
-      offer.ComputerBest = ms < computer->Ms;
-      return offer;
-    }
-  times_.push_back(TimeRecord{mode, pack, level, ms, name});
+  const auto [at, added] = timeAt_.try_emplace(TimeKey{mode, pack, level, name}, times_.size());
+  if (added) {
+    times_.push_back(TimeRecord{mode, pack, level, ms, name});
+  } else {
+    TimeRecord& r = times_[at->second];
+    if (ms >= r.Ms) return offer;
+    r.Ms = ms;
+    offer.Improved = true;
+  }
   offer.PlayerBest = true;
-  offer.ComputerBest = !computer || ms < computer->Ms;
+  ++version_;
+  if (!computer || ms < computer->Ms) {
+    bestTimeAt_[TimeSlot{mode, pack, level}] = at->second;
+    offer.ComputerBest = true;
+  }
   return offer;
 }
 
@@ -153,17 +166,21 @@ RecordOffer RecordBook::OfferScore(PlayMode mode, uint16_t pack, int32_t points,
   RecordOffer offer;
   if (!ValidPlayerName(name) || !IsPack(pack) || points < 0) return offer;
   const std::optional<ScoreRecord> computer = BestScore(mode, pack);
-  for (ScoreRecord& r : scores_)
-    if (r.Mode == mode && r.Pack == pack && r.Name == name) {
-      if (points <= r.Points) return offer;
-      r.Points = points;
-      offer.PlayerBest = offer.Improved = true;
-      offer.ComputerBest = points > computer->Points;
-      return offer;
-    }
-  scores_.push_back(ScoreRecord{mode, pack, points, name});
+  const auto [at, added] = scoreAt_.try_emplace(ScoreKey{mode, pack, name}, scores_.size());
+  if (added) {
+    scores_.push_back(ScoreRecord{mode, pack, points, name});
+  } else {
+    ScoreRecord& r = scores_[at->second];
+    if (points <= r.Points) return offer;
+    r.Points = points;
+    offer.Improved = true;
+  }
   offer.PlayerBest = true;
-  offer.ComputerBest = !computer || points > computer->Points;
+  ++version_;
+  if (!computer || points > computer->Points) {
+    bestScoreAt_[ScoreSlot{mode, pack}] = at->second;
+    offer.ComputerBest = true;
+  }
   return offer;
 }
 

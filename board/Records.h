@@ -14,9 +14,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "board/PlayerSettings.h"
@@ -64,12 +66,23 @@ class RecordBook {
   // Lines that were dropped as damaged when the file was read.
   size_t Dropped() const { return dropped_; }
   bool Empty() const { return times_.empty() && scores_.empty(); }
+  // Counts the changes: a look at the book can tell it changed since.
+  uint64_t Version() const { return version_; }
 
  private:
-  std::vector<TimeRecord> times_;
+  using TimeSlot = std::tuple<PlayMode, uint16_t, uint8_t>;
+  using TimeKey = std::tuple<PlayMode, uint16_t, uint8_t, std::string>;
+  using ScoreSlot = std::tuple<PlayMode, uint16_t>;
+  using ScoreKey = std::tuple<PlayMode, uint16_t, std::string>;
+  std::vector<TimeRecord> times_;  // in the order they came (the file's)
   std::vector<ScoreRecord> scores_;
+  std::map<TimeKey, size_t> timeAt_;  // where each player's record is
+  std::map<ScoreKey, size_t> scoreAt_;
+  std::map<TimeSlot, size_t> bestTimeAt_;  // the best of each slot
+  std::map<ScoreSlot, size_t> bestScoreAt_;
   std::vector<std::string> unknown_;
   size_t dropped_ = 0;
+  uint64_t version_ = 0;
 };
 
 // "1:23.4": minutes, seconds and tenths (cut, not rounded, so a record

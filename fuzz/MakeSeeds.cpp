@@ -10,6 +10,8 @@
 #include "boa/BoaWriter.h"
 #include "board/LevelFile.h"
 #include "board/PlayerFiles.h"
+#include "board/PlayerSettings.h"
+#include "board/Records.h"
 #include "board/SavedGameFile.h"
 #include "platform/Errors.h"
 #include "platform/ImageFiles.h"
@@ -98,5 +100,22 @@ int main(int argc, char** argv) {
   p.FullScreen = false;
   Put(out / "profile" / "full.dat", EncodeProfile(p));
   Put(out / "profile" / "short.dat", EncodeProfile(p).substr(0, 7));
+
+  // Settings: every key, and one of a newer game.
+  PlayerSettings s;
+  s.MusicVolume = 40, s.EffectsVolume = 75, s.MusicApart = true, s.Relaxed = true, s.ReducedMotion = false;
+  s.DoneTimed = 3, s.DoneRelaxed = 4;
+  s.Levels[16] = PackLevels{7, 24};
+  s.SavedGames[2] = SavedGameNote{0x1234abcd, PlayMode::Relaxed, 53000, 120, 3400, true, true};
+  s.Unknown = {"colour-blind=1"};
+  Put(out / "settings" / "full.dat", EncodeSettings(s));
+  Put(out / "settings" / "volumes.dat", "music-volume=10\r\neffects-volume=90\r\n");
+
+  // Records: both kinds in both modes, and a line of a newer game.
+  RecordBook book;
+  book.OfferTime(PlayMode::Timed, 1, 0, 48230, "ANNA");
+  book.OfferTime(PlayMode::Relaxed, 512, 9, 65000, "ÉMILE DE LA FORÊT");
+  book.OfferScore(PlayMode::Timed, 16, 5120, "BOB");
+  Put(out / "records" / "book.dat", book.Encode() + "medal\tgold\tANNA\n");
   return 0;
 }

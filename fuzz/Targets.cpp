@@ -9,6 +9,8 @@
 #include "boa/BoaWriter.h"
 #include "board/LevelFile.h"
 #include "board/PlayerFiles.h"
+#include "board/PlayerSettings.h"
+#include "board/Records.h"
 #include "board/SavedGameFile.h"
 #include "platform/Errors.h"
 #include "platform/ImageFiles.h"
@@ -167,10 +169,34 @@ int FuzzCatalogue(const uint8_t* data, size_t size) {
   });
 }
 
-const Target kTargets[10] = {
-    {"boa", FuzzBoa},       {"boaraw", FuzzBoaRaw},       {"level", FuzzLevel}, {"savedgame", FuzzSavedGame}, {"profile", FuzzProfile},
-    {"register", FuzzRegister}, {"bmp", FuzzBmp}, {"jpeg", FuzzJpeg},           {"cursor", FuzzCursor},
-    {"catalogue", FuzzCatalogue},
+int FuzzSettings(const uint8_t* data, size_t size) {
+  return Guarded([&] {
+    PlayerSettings s = DecodeSettings(View(data, size));
+    CompleteFromProfile(s, 250, 0xFFFF);
+    if (*s.MusicVolume > 100 || *s.EffectsVolume > 100 || s.Unknown.size() > 256) __builtin_trap();
+    for (const auto& [pack, levels] : s.Levels)
+      if (pack == 0 || pack > 512 || (pack & (pack - 1)) || levels.Won() > 1023) __builtin_trap();
+    // What was read writes back to what reads the same again.
+    const std::string text = EncodeSettings(s);
+    if (EncodeSettings(DecodeSettings(text)) != text) __builtin_trap();
+  });
+}
+
+int FuzzRecords(const uint8_t* data, size_t size) {
+  return Guarded([&] {
+    RecordBook book = RecordBook::Decode(View(data, size));
+    const std::string text = book.Encode();
+    const RecordBook again = RecordBook::Decode(text);
+    if (again.Dropped() != 0 || again.Encode() != text) __builtin_trap();
+    book.OfferTime(PlayMode::Timed, 1, 0, 1, "ANN");
+    if (!book.BestTime(PlayMode::Timed, 1, 0)) __builtin_trap();
+  });
+}
+
+const Target kTargets[12] = {
+    {"boa", FuzzBoa},         {"boaraw", FuzzBoaRaw},       {"level", FuzzLevel},       {"savedgame", FuzzSavedGame},
+    {"profile", FuzzProfile}, {"register", FuzzRegister},   {"bmp", FuzzBmp},           {"jpeg", FuzzJpeg},
+    {"cursor", FuzzCursor},   {"catalogue", FuzzCatalogue}, {"settings", FuzzSettings}, {"records", FuzzRecords},
 };
 
 TargetFn FindTarget(const std::string& name) {

@@ -21,6 +21,8 @@ int FuzzBmp(const uint8_t* data, size_t size);
 int FuzzJpeg(const uint8_t* data, size_t size);
 int FuzzCursor(const uint8_t* data, size_t size);
 int FuzzCatalogue(const uint8_t* data, size_t size);  // a .mo message catalogue
+int FuzzSettings(const uint8_t* data, size_t size);   // a player's NAMESettings.dat
+int FuzzRecords(const uint8_t* data, size_t size);    // Records.dat
 
 struct Target {
   const char* Name;  // also the folder name under fuzz/corpus and fuzz/regressions
@@ -28,7 +30,7 @@ struct Target {
 };
 
 // Every target, in a fixed order.
-extern const Target kTargets[10];
+extern const Target kTargets[12];
 
 // The target called `name`, or nullptr.
 TargetFn FindTarget(const std::string& name);

@@ -9,6 +9,7 @@
 
 #include "app/ZumbrelGameForm.h"
 #include "board/PlayerFiles.h"
+#include "board/SavedGameFile.h"
 #include "platform/Controls.h"
 #include "platform/Errors.h"
 #include "platform/I18n.h"
@@ -136,6 +137,20 @@ TZumbrelGameForm::PlayerFiles TZumbrelGameForm::ReadPlayer(const std::string& na
   } catch (const platform::GameError& e) {
     files.SettingsError = e.what();
   }
+  // A player from before the settings file, half-way through a pack: its
+  // levels are played in order, so those before the saved game's were won
+  // (against the clock, the only way there was).
+  if (files.Profile && !files.SettingsFound && files.SettingsError.empty())
+    for (unsigned bit = 0; bit < 10; ++bit) {
+      const auto pack = static_cast<uint16_t>(1u << bit);
+      try {
+        const std::optional<std::string> saved = Files.Read(SavedGameName(name, pack));
+        if (saved && !saved->empty() && static_cast<uint8_t>((*saved)[0]) < 10)
+          files.Settings.Levels[pack].WonTimed |= static_cast<uint16_t>((1u << static_cast<uint8_t>((*saved)[0])) - 1);
+      } catch (const platform::GameError&) {
+        // Said when the pack is chosen; here it only tells nothing.
+      }
+    }
   return files;
 }
 

@@ -47,7 +47,8 @@ constexpr int RowsY = 60, RowPitch = 19, RowSize = 14;
 constexpr int RuleY = 253, ScoreY = 257;
 // The columns: the level (or "Pack score"), the player's best (right-aligned
 // to YoursRight), this computer's best (right-aligned) and its holder.
-constexpr int LabelWidth = 100, YoursRight = 380, ComputerLeft = 400, ComputerRight = 470, HolderLeft = 480;
+constexpr int LabelWidth = 80, YoursWidth = 80, YoursRight = 380, ComputerLeft = 400, ComputerRight = 470,
+              HolderLeft = 480;
 
 constexpr Color Honey = Rgb(255, 194, 63), Pale = Rgb(255, 226, 160), White = Rgb(255, 255, 255),
                 Faint = Rgb(196, 170, 120), Rim = Rgb(255, 244, 205);
@@ -144,6 +145,65 @@ bool TZumbrelGameForm::BestScreenAction(const platform::Action& a) {
   return false;
 }
 
+void TZumbrelGameForm::DrawBestTable() {
+  const uint16_t pack = Records.Pack;
+  const PlayMode mode = Records.Mode;
+  const bool relaxed = mode == PlayMode::Relaxed;
+  const auto made = std::make_tuple(pack, mode, Records.Book.Version(), G.PlayerName);
+  if (made == Records.TableMade && !Records.Table.Empty()) return;
+  Records.TableMade = made;
+  if (Records.Panel.Empty())
+    Records.Table.SetSize(Panel.W, Panel.H);
+  else
+    Records.Table = Records.Panel;
+  Records.Table.Name = "BestTable";
+  platform::Canvas c(Records.Table);
+  c.BrushClear = true;
+  // Written in the panel's own coordinates: the places below are the frame's.
+  constexpr int X = -Panel.X, Y = -Panel.Y;
+  const int width = TextRight - TextLeft;
+  Cell(c, X + TextLeft, Y + HeadingY, width,
+       relaxed ? platform::Tr("Best times, played relaxed") : platform::Tr("Best times against the clock"), HeadingSize,
+       Honey, false, 12);
+  // TRANSLATORS: a column heading of the Best screen, at most 80 px (size 12)
+  Cell(c, X + TextLeft, Y + ColumnsY, LabelWidth, platform::Tr("Level"), ColumnsSize, Pale);
+  // TRANSLATORS: a column heading of the Best screen: the player's own best; at most 80 px (size 12)
+  Cell(c, X + YoursRight - YoursWidth, Y + ColumnsY, YoursWidth, platform::Tr("Yours"), ColumnsSize, Pale, true);
+  // TRANSLATORS: a column heading of the Best screen: the best of all players here; at most 214 px (size 12)
+  Cell(c, X + ComputerLeft, Y + ColumnsY, TextRight - ComputerLeft, platform::Tr("Best on this computer"), ColumnsSize,
+       Pale);
+
+  const std::string* player = G.PlayerName.empty() ? nullptr : &G.PlayerName;
+  // One row: the label, the player's best and this computer's with its holder.
+  auto row = [&](int y, const std::string& label, const std::optional<std::string>& yours,
+                 const std::optional<std::string>& best, const std::string& holder) {
+    Cell(c, X + TextLeft, Y + y, LabelWidth, label, RowSize, White);
+    Cell(c, X + YoursRight - YoursWidth, Y + y, YoursWidth, yours.value_or(Dash), RowSize, yours ? White : Faint, true);
+    Cell(c, X + ComputerLeft, Y + y, ComputerRight - ComputerLeft, best.value_or(Dash), RowSize, best ? White : Faint,
+         true);
+    // The player's own name stands out where the computer's best is theirs.
+    // A long name is cut, never shrunk: the names of a column stand alike.
+    if (best)
+      Cell(c, X + HolderLeft, Y + y, TextRight - HolderLeft, holder, RowSize,
+           player && holder == *player ? Honey : Pale, false, RowSize);
+  };
+  for (int level = 0; level < LevelsPerPack; ++level) {
+    const uint8_t index = static_cast<uint8_t>(level);
+    const auto mine = player ? Records.Book.BestTime(mode, pack, index, player) : std::nullopt;
+    const auto best = Records.Book.BestTime(mode, pack, index);
+    row(RowsY + level * RowPitch, std::to_string(level + 1),
+        mine ? std::optional<std::string>(FormatPlayTime(mine->Ms)) : std::nullopt,
+        best ? std::optional<std::string>(FormatPlayTime(best->Ms)) : std::nullopt, best ? best->Name : "");
+  }
+  platform::DrawLine(Records.Table, X + TextLeft, Y + RuleY, X + TextRight, Y + RuleY, Faint);
+  const auto mine = player ? Records.Book.BestScore(mode, pack, player) : std::nullopt;
+  const auto best = Records.Book.BestScore(mode, pack);
+  // TRANSLATORS: the last row of the Best screen: the points of a whole pack; at most 80 px (size 14, may shrink)
+  row(ScoreY, platform::Tr("Pack score"),
+      mine ? std::optional<std::string>(std::to_string(mine->Points)) : std::nullopt,
+      best ? std::optional<std::string>(std::to_string(best->Points)) : std::nullopt, best ? best->Name : "");
+}
+
 void TZumbrelGameForm::BestTimTimer() {
   Picture& frame = BeginFrame(Pics.MenuBackground);
   platform::Canvas& c = FrameCanvas();
@@ -173,47 +233,9 @@ void TZumbrelGameForm::BestTimTimer() {
   platform::FillRect(frame, chosen.Left - 3, chosen.Top - 3, chosen.Left + chosen.Width + 3,
                      chosen.Top + chosen.Height + 3, Rim);
 
-  // The table.
-  if (!Records.Panel.Empty()) platform::PlainCopy(Records.Panel, frame, Panel.X, Panel.Y);
-  const int width = TextRight - TextLeft;
-  Cell(c, TextLeft, HeadingY, width,
-       relaxed ? platform::Tr("Best times, played relaxed") : platform::Tr("Best times against the clock"), HeadingSize,
-       Honey, false, 12);
-  // TRANSLATORS: a column heading of the Best screen, at most 100 px (size 12)
-  Cell(c, TextLeft, ColumnsY, LabelWidth, platform::Tr("Level"), ColumnsSize, Pale);
-  // TRANSLATORS: a column heading of the Best screen: the player's own best; at most 70 px (size 12)
-  Cell(c, YoursRight - 70, ColumnsY, 70, platform::Tr("Yours"), ColumnsSize, Pale, true);
-  // TRANSLATORS: a column heading of the Best screen: the best of all players here; at most 214 px (size 12)
-  Cell(c, ComputerLeft, ColumnsY, TextRight - ComputerLeft, platform::Tr("Best on this computer"), ColumnsSize, Pale);
-
-  const std::string* player = G.PlayerName.empty() ? nullptr : &G.PlayerName;
-  // One row: the label, the player's best and this computer's with its holder.
-  auto row = [&](int y, const std::string& label, const std::optional<std::string>& yours,
-                 const std::optional<std::string>& best, const std::string& holder) {
-    Cell(c, TextLeft, y, LabelWidth, label, RowSize, White);
-    Cell(c, YoursRight - 80, y, 80, yours.value_or(Dash), RowSize, yours ? White : Faint, true);
-    Cell(c, ComputerLeft, y, ComputerRight - ComputerLeft, best.value_or(Dash), RowSize, best ? White : Faint, true);
-    // The player's own name stands out where the computer's best is theirs.
-    // A long name is cut, never shrunk: the names of a column stand alike.
-    if (best)
-      Cell(c, HolderLeft, y, TextRight - HolderLeft, holder, RowSize, player && holder == *player ? Honey : Pale, false,
-           RowSize);
-  };
-  for (int level = 0; level < LevelsPerPack; ++level) {
-    const uint8_t index = static_cast<uint8_t>(level);
-    const auto mine = player ? Records.Book.BestTime(mode, pack, index, player) : std::nullopt;
-    const auto best = Records.Book.BestTime(mode, pack, index);
-    row(RowsY + level * RowPitch, std::to_string(level + 1),
-        mine ? std::optional<std::string>(FormatPlayTime(mine->Ms)) : std::nullopt,
-        best ? std::optional<std::string>(FormatPlayTime(best->Ms)) : std::nullopt, best ? best->Name : "");
-  }
-  platform::DrawLine(frame, TextLeft, RuleY, TextRight, RuleY, Faint);
-  const auto mine = player ? Records.Book.BestScore(mode, pack, player) : std::nullopt;
-  const auto best = Records.Book.BestScore(mode, pack);
-  // TRANSLATORS: the last row of the Best screen: the points of a whole pack; at most 100 px (size 14, may shrink)
-  row(ScoreY, platform::Tr("Pack score"),
-      mine ? std::optional<std::string>(std::to_string(mine->Points)) : std::nullopt,
-      best ? std::optional<std::string>(std::to_string(best->Points)) : std::nullopt, best ? best->Name : "");
+  // The table, written afresh only when what it shows changed.
+  DrawBestTable();
+  platform::PlainCopy(Records.Table, frame, Panel.X, Panel.Y);
 
   c.font = base;
   DrawCaptionPlate(frame);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <tuple>
 
 #include "board/Records.h"
 #include "platform/Picture.h"
@@ -18,4 +20,9 @@ struct RecordsState {
   PlayMode Mode = PlayMode::Timed;
   // The table's darkened panel, made from the menu background once.
   platform::Picture Panel;
+  // The panel with the table written on it, made again only when what it
+  // shows changes (the pack, the table, the book, the player), so that a
+  // screen left standing costs a copy a frame.
+  platform::Picture Table;
+  std::tuple<uint16_t, PlayMode, uint64_t, std::string> TableMade{0, PlayMode::Timed, 0, ""};
 };

@@ -330,6 +330,16 @@ TEST_F(KeepProgress, AnOlderFolderPlaysUnchanged) {
   EXPECT_EQ(s.EffectsVolume, 60);
   EXPECT_EQ(s.DoneTimed, 3);
 
+  // Half-way through pack 4, saved at its fourth level: three are won.
+  std::string saved = Get("ANNASettings.dat");
+  fs::remove(dir_ / "ANNASettings.dat");
+  Put("ANNA004.dat", std::string(1, '\x03') + std::string(SavedGameFileSize - 1, '\0'));
+  TZumbrelGameForm& h = Start();
+  EXPECT_EQ(h.G.Settings.LevelsWon(4), 3);
+  EXPECT_EQ(h.G.Settings.LevelsWon(1), 10);
+  Close(h);
+  Put("ANNASettings.dat", saved);
+
   // An older game that changes the one volume writes only the profile:
   // its volume then stands for both again.
   anna.Volume = 25;

@@ -46,7 +46,13 @@ async function failureInFullScreen(ctx, errorName, reason) {
   await game.started();
   await sleep(1500);
   for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await game.key(key);  // Options
-  await sleep(1200);
+  // Keys reach the options once they stand open (Close in its place),
+  // however long a busy machine takes to slide them in.
+  await game.until(() => {
+    const [r, g, b] = window.zumbrel.pixels().slice(4 * (260 * 640 + 320), 4 * (260 * 640 + 320) + 3);
+    return r > 200 && g > 190 && b < 150;
+  }, 'the options standing open');
+  await sleep(300);
   // Opened by a key, the options show their focus on Close; above it are
   // reduced motion and full screen.
   for (const key of ['ArrowUp', 'ArrowUp', 'Enter', 'Enter']) await game.key(key);  // full screen off, on
