@@ -138,7 +138,9 @@ window_full() { xdotool getwindowgeometry "$WID" 2>/dev/null | grep -q "Position
 start_game() {  # start_game DIR SCREENSIZE
   (cd "$1" && exec env "${GAME_LANG[@]}" SDL_AUDIODRIVER=dummy ./zumbrel) >"$TMP/game.log" 2>&1 &
   GAME_PID=$!
-  wait_for 15 window_visible || fail "the game's window did not appear"
+  # A machine busy with other tests (a package being built beside) may
+  # take long to start a program; the window's coming is what counts here.
+  wait_for 30 window_visible || fail "the game's window did not appear"
   wait_for 10 window_full "$2" || fail "the window did not go full screen ($(xdotool getwindowgeometry "$WID" | tr '\n' ' '))"
   xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus --sync "$WID" >/dev/null 2>&1
 }
