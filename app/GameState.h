@@ -61,6 +61,11 @@ struct GameState : PlayState {
   // Time played in the level, counted by the game tick as the clock is (also
   // when relaxed); a win's record time. Kept across a saved game by its note.
   uint32_t LevelPlayMs = 0;
+  // LevelPlayMs is the level's whole time: not so for a saved game of
+  // another version, whose time is guessed from its clock (extra time
+  // bought before would make it look faster than it was); such a win sets
+  // no record of time.
+  bool LevelTimeKnown = true;
   // The true score when the level began (a continued level: less the points
   // it had scored before it was saved).
   int32_t LevelStartScore = 0;

@@ -79,6 +79,8 @@ std::optional<SavedGameNote> Note(std::string_view s) {
       take(n.PackRelaxed, Flag(v));
     } else if (k == "pack-whole") {
       take(n.PackWhole, Flag(v));
+    } else if (k == "time-known") {
+      take(n.TimeKnown, Flag(v));
     }  // an item a newer game added is passed over
     if (!ok) return std::nullopt;
   }
@@ -198,7 +200,7 @@ std::string EncodeSettings(const PlayerSettings& s) {
         "check:" + Hex8(n.Check) + " mode:" + (n.Mode == PlayMode::Relaxed ? "relaxed" : "timed") +
             " play-ms:" + std::to_string(n.PlayMs) + " level-points:" + std::to_string(n.LevelPoints) +
             " pack-points:" + std::to_string(n.PackPoints) + " pack-relaxed:" + (n.PackRelaxed ? "1" : "0") +
-            " pack-whole:" + (n.PackWhole ? "1" : "0"));
+            " pack-whole:" + (n.PackWhole ? "1" : "0") + (n.TimeKnown ? "" : " time-known:0"));
   for (const std::string& line : s.Unknown) out += line + "\n";
   return out;
 }

@@ -42,6 +42,7 @@ struct SavedGameNote {
   int32_t PackPoints = 0;    // points of the pack's earlier levels in this run
   bool PackRelaxed = false;  // a level of this run was played relaxed
   bool PackWhole = true;     // the run is known from its first level
+  bool TimeKnown = true;     // PlayMs is the level's time (not guessed for another version's save)
 };
 
 struct PlayerSettings {

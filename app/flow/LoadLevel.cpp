@@ -52,6 +52,7 @@ bool TZumbrelGameForm::LoadLevel(uint8_t index, LevelRun run) {
   }
   G.LevelStartScore = G.Score;
   G.LevelPlayMs = 0;
+  G.LevelTimeKnown = true;
   try {
     const std::string path = GameDir + LevelFileName(G.CurrentPack, index);
     const LevelData level = ParseLevelFile(platform::ReadWholeFile(path), path);

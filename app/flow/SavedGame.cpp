@@ -88,13 +88,10 @@ bool TZumbrelGameForm::SaveGame() {
 void TZumbrelGameForm::NoteSavedGame(std::string_view bytes) {
   const int64_t levelPoints = int64_t{G.Score} - G.LevelStartScore;
   G.Settings.SavedGames[G.CurrentPack] =
-      SavedGameNote{SavedGameCheck(bytes),
-                    G.Untimed ? PlayMode::Relaxed : PlayMode::Timed,
-                    G.LevelPlayMs,
-                    static_cast<int32_t>(std::clamp<int64_t>(levelPoints, INT32_MIN, INT32_MAX)),
-                    G.PackPoints,
-                    G.PackRelaxed,
-                    G.PackWhole};
+      SavedGameNote{SavedGameCheck(bytes), G.Untimed ? PlayMode::Relaxed : PlayMode::Timed,
+                    G.LevelPlayMs,         static_cast<int32_t>(std::clamp<int64_t>(levelPoints, INT32_MIN, INT32_MAX)),
+                    G.PackPoints,          G.PackRelaxed,
+                    G.PackWhole,           G.LevelTimeKnown};
 }
 
 void TZumbrelGameForm::DropSavedGame() {
@@ -205,6 +202,7 @@ void TZumbrelGameForm::LoadSavedGame() {
     if (note) {
       G.Untimed = note->Mode == PlayMode::Relaxed;
       G.LevelPlayMs = note->PlayMs;
+      G.LevelTimeKnown = note->TimeKnown;
       RestoreRun(G, *note);
     } else {
       // A timed level, played for as long as its clock has run down (a
@@ -212,6 +210,7 @@ void TZumbrelGameForm::LoadSavedGame() {
       G.Untimed = false;
       const double played = (static_cast<double>(G.TimeLimit) - G.TimeLeft) * 1000;
       G.LevelPlayMs = played > 0 ? static_cast<uint32_t>(std::min<double>(played, UINT32_MAX)) : 0;
+      G.LevelTimeKnown = false;
       G.LevelStartScore = G.Score;
       G.PackPoints = 0;
       G.PackRelaxed = false;

@@ -48,7 +48,8 @@ void TZumbrelGameForm::KeepWin() {
   (mode == PlayMode::Relaxed ? won.WonRelaxed : won.WonTimed) |= static_cast<uint16_t>(1u << G.LevelIndex);
 
   bool changed = false;
-  const RecordOffer time = Records.Book.OfferTime(mode, pack, G.LevelIndex, G.LevelPlayMs, G.PlayerName);
+  const RecordOffer time =
+      G.LevelTimeKnown ? Records.Book.OfferTime(mode, pack, G.LevelIndex, G.LevelPlayMs, G.PlayerName) : RecordOffer{};
   changed |= time.PlayerBest;
   // A first win sets its record silently: there was nothing to beat.
   if (time.Improved) SetCaption(platform::Tr("New best time!"), FormatPlayTime(G.LevelPlayMs), NewBestCaptionMs);

@@ -106,6 +106,15 @@ TEST_F(Records, AWinThatTheClockTakesBackOrWithoutAPlayerLeavesNothing) {
   ASSERT_TRUE(g.EndLevelOnClick());
   EXPECT_FALSE(Has(RecordsFile));
   EXPECT_TRUE(g.Records.Book.Empty());
+
+  // A time guessed from another version's saved game: the level is won,
+  // but no time is kept.
+  TZumbrelGameForm& h = Cleared();
+  h.G.LevelPlayMs = 5000;
+  h.G.LevelTimeKnown = false;
+  ASSERT_TRUE(h.EndLevelOnClick());
+  EXPECT_EQ(h.G.Settings.Levels[1].WonTimed, 1);
+  EXPECT_TRUE(h.Records.Book.Empty());
 }
 
 TEST_F(Records, TheLastLevelFinishesThePackInTheModeOfItsRun) {

@@ -268,11 +268,12 @@ TEST_F(SavedGames, ContinueTakesTheModeAndRunOfItsOwnNoteOnly) {
     uint32_t playMs;
     int32_t levelPoints, packPoints;
     bool packRelaxed, packWhole;
+    bool timeKnown;  // a guessed time sets no record
   } cases[] = {
-      {"its relaxed note", relaxed, true, 5000, 40, 300, true, true},
-      {"its timed note", timed, false, 5000, 40, 300, false, true},
-      {"no note", std::nullopt, false, 101000, 0, 0, false, false},
-      {"the note of other bytes", stale, false, 101000, 0, 0, false, false},
+      {"its relaxed note", relaxed, true, 5000, 40, 300, true, true, true},
+      {"its timed note", timed, false, 5000, 40, 300, false, true, true},
+      {"no note", std::nullopt, false, 101000, 0, 0, false, false, false},
+      {"the note of other bytes", stale, false, 101000, 0, 0, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,6 +294,7 @@ TEST_F(SavedGames, ContinueTakesTheModeAndRunOfItsOwnNoteOnly) {
     EXPECT_EQ(f.G.PackPoints, c.packPoints);
     EXPECT_EQ(f.G.PackRelaxed, c.packRelaxed);
     EXPECT_EQ(f.G.PackWhole, c.packWhole);
+    EXPECT_EQ(f.G.LevelTimeKnown, c.timeKnown);
     EXPECT_EQ(f.G.Settings.SavedGames.count(1), 0u) << "the note goes with the file";
     EXPECT_EQ(f.G.Settings.SavedGames.count(2), 1u);
     EXPECT_EQ(Errors(), 0u);

@@ -18,7 +18,8 @@ TEST(PlayerSettings, ARoundTripKeepsEverythingAndKeysOfANewerGame) {
   s.DoneTimed = 1 | 16;
   s.DoneRelaxed = 2;
   s.Levels[16] = PackLevels{7, 24};
-  s.SavedGames[512] = SavedGameNote{0xdeadbeef, PlayMode::Relaxed, 53000, -3, 4100, true, false};
+  s.SavedGames[512] = SavedGameNote{0xdeadbeef, PlayMode::Relaxed, 53000, -3, 4100, true, false, false};
+  s.SavedGames[1] = SavedGameNote{1, PlayMode::Timed, 2, 3, 4, false, true, true};
   s.Unknown = {"colour-blind=1", "future.16=x y"};
 
   const std::string text = EncodeSettings(s);
@@ -40,6 +41,8 @@ TEST(PlayerSettings, ARoundTripKeepsEverythingAndKeysOfANewerGame) {
   EXPECT_EQ(n.PackPoints, 4100);
   EXPECT_TRUE(n.PackRelaxed);
   EXPECT_FALSE(n.PackWhole);
+  EXPECT_FALSE(n.TimeKnown);
+  EXPECT_TRUE(back.SavedGames.at(1).TimeKnown);
   EXPECT_EQ(back.Unknown, s.Unknown);
   // Written again unchanged, byte for byte.
   EXPECT_EQ(EncodeSettings(back), text);
