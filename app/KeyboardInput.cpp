@@ -237,28 +237,29 @@ void TZumbrelGameForm::CreateFocusItems() {
     ClickSound->Play();
     ToggleFullScreen();
   };
+  MusicFocus.Area = areaOf(MusicTr);
+  MusicFocus.Shown = [this] { return MusicTr.Showing(); };
+  MusicFocus.OnStep = [this](int step) { StepMusicVolume(step); };
+  RelaxedFocus.Area = areaOf(RelaxedCh);
+  RelaxedFocus.Shown = [this] { return RelaxedCh.Showing(); };
+  RelaxedFocus.OnActivate = [this] { ToggleRelaxed(); };
+  MotionFocus.Area = areaOf(MotionCh);
+  MotionFocus.Shown = [this] { return MotionCh.Showing(); };
+  MotionFocus.OnActivate = [this] { ToggleReducedMotion(); };
   // The player link under the greeting.
   PlayerLinkFocus.Area = [] { return platform::Rect{22, 348, 200, 44}; };
   PlayerLinkFocus.OnActivate = [this] { OpenPlayersDialog(); };
   CreatePackFocusItems();
   // Any press or move of the mouse, on the form or on a control (which keeps
-  // it from the form), hands the lead back to the mouse, and a move over a
-  // control hides the focus as one over the form does. The form's and the
-  // controls' own handlers are set by now and still run.
-  auto mouseLeads = [this](platform::MouseHandler& handler, bool hideFocus) {
-    handler = [this, hideFocus, then = std::move(handler)](platform::MouseButton b, int x, int y) {
-      KeysLead = false;
-      if (hideFocus) Focus.Clear();
-      if (then) then(b, x, y);
-    };
+  // it from the form), and a release on the form, hands the lead back to
+  // the mouse; a move over a control hides the focus as one over the form
+  // does.
+  Form.OnPointer = [this](platform::Window::Pointer kind, bool onControl) {
+    using P = platform::Window::Pointer;
+    if (kind == P::Up && onControl) return;
+    KeysLead = false;
+    if (kind == P::Move && onControl) Focus.Clear();
   };
-  for (platform::MouseHandler* h : {&Form.OnMouseDown, &Form.OnMouseMove, &Form.OnMouseUp}) mouseLeads(*h, false);
-  std::vector<platform::Control*> controls = ControlsOf(AllControlGroups);
-  for (size_t i = 0; i < controls.size(); ++i) {
-    for (platform::Control* child : controls[i]->Children()) controls.push_back(child);
-    mouseLeads(controls[i]->OnMouseDown, false);
-    mouseLeads(controls[i]->OnMouseMove, true);
-  }
 }
 
 platform::Focusable* TZumbrelGameForm::DefaultFocus(const ScreenRow* screen) {
@@ -347,7 +348,6 @@ void TZumbrelGameForm::SyncFocus() {
 }
 
 void TZumbrelGameForm::DrawKeyCursor(platform::Picture& frame) {
-
   if (frame.Empty() || G.KeyCursor < 0 || G.KeyCursor >= BoardCells) return;
   const TBoardCell& c = G.Board[G.KeyCursor];
   if (c.Code == 0) return;
@@ -358,8 +358,8 @@ void TZumbrelGameForm::DrawKeyCursor(platform::Picture& frame) {
     int inset;
     platform::Color color;
   };
-  for (const Ring ring : {Ring{1, platform::Rgb(0, 230, 255)}, Ring{2, platform::Rgb(0, 230, 255)},
-                          Ring{3, platform::Rgb(0, 40, 140)}}) {
+  for (const Ring ring :
+       {Ring{1, platform::Rgb(0, 230, 255)}, Ring{2, platform::Rgb(0, 230, 255)}, Ring{3, platform::Rgb(0, 40, 140)}}) {
     const int i = ring.inset, x = c.PosX, y = c.PosY;
     const int px[6] = {x + i, x + 11 + i / 2, x + 31 - i / 2, x + 42 - i, x + 31 - i / 2, x + 11 + i / 2};
     const int py[6] = {y + 18, y + i, y + i, y + 18, y + 36 - i, y + 36 - i};

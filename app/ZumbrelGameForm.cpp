@@ -1,13 +1,13 @@
 // The game form's construction, start-up sequence and end.
 #include "app/ZumbrelGameForm.h"
-#include "platform/I18n.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 
 #include "platform/Errors.h"
+#include "platform/I18n.h"
 
 using platform::Button;
 using platform::MouseButton;
@@ -140,28 +140,47 @@ void TZumbrelGameForm::CreateControls() {
   PlayerNameE.UpperCase = true;
   Form.AddControl(PlayerNameE);
 
-  Tr1.BackColor = DialogYellow;
-  Trs1.BrushColor = DialogYellow;
-  Track1.BrushColor = KnobBrown;
-  Track1.Cursor = HandCursor;
-  Trs1.Visible = Track1.Visible = true;
-  Tr1.AddChild(Trs1);
-  Tr1.AddChild(Track1);
-  Form.AddControl(Tr1);
-  FullCh.BackColor = DialogYellow;
-  Fulls1.BrushColor = DialogYellow;
-  Fulls2.BrushColor = KnobBrown;
-  Fulls1.Cursor = Fulls2.Cursor = HandCursor;
-  Fulls1.Visible = Fulls2.Visible = true;
-  Track1.OnMouseDown = [this](MouseButton b, int x, int y) { Track1MouseDown(b, x, y); };
-  Track1.OnMouseMove = [this](MouseButton, int x, int y) { Track1MouseMove(x, y); };
-  Track1.OnMouseUp = [this](MouseButton b, int x, int y) { Track1MouseUp(b, x, y); };
-  for (platform::Shape* s : {&Fulls1, &Fulls2})
-    s->OnMouseUp = [this](MouseButton b, int x, int y) { Fulls1MouseUp(b, x, y); };
-  FullCh.AddChild(Fulls1);
-  FullCh.AddChild(Fulls2);
-  Form.AddControl(FullCh);
-  CreateOptionControls();
+  // The options' knobs: a track of the dialog's yellow with a brown knob.
+  auto knob = [&](platform::Panel& track, platform::Shape& face, platform::Shape& knob, platform::MouseHandler down,
+                  platform::MouseHandler move, platform::MouseHandler up) {
+    track.BackColor = DialogYellow;
+    face.BrushColor = DialogYellow;
+    knob.BrushColor = KnobBrown;
+    knob.Cursor = HandCursor;
+    face.Visible = knob.Visible = true;
+    track.AddChild(face);
+    track.AddChild(knob);
+    knob.OnMouseDown = std::move(down);
+    knob.OnMouseMove = std::move(move);
+    knob.OnMouseUp = std::move(up);
+    Form.AddControl(track);
+  };
+  // The options' checks: a yellow square with a brown disc when set; a
+  // release on either toggles.
+  auto check = [&](platform::Panel& box, platform::Shape& square, platform::Shape& disc,
+                   const platform::MouseHandler& up) {
+    box.BackColor = DialogYellow;
+    square.BrushColor = DialogYellow;
+    disc.BrushColor = KnobBrown;
+    square.Cursor = disc.Cursor = HandCursor;
+    square.Visible = true;
+    square.OnMouseUp = disc.OnMouseUp = up;
+    box.AddChild(square);
+    box.AddChild(disc);
+    Form.AddControl(box);
+  };
+  knob(
+      Tr1, Trs1, Track1, [this](MouseButton b, int x, int y) { Track1MouseDown(b, x, y); },
+      [this](MouseButton, int x, int y) { Track1MouseMove(x, y); },
+      [this](MouseButton b, int x, int y) { Track1MouseUp(b, x, y); });
+  check(FullCh, Fulls1, Fulls2, [this](MouseButton b, int x, int y) { Fulls1MouseUp(b, x, y); });
+  Fulls2.Visible = true;
+  knob(
+      MusicTr, MusicTrs, MusicKnob, [this](MouseButton b, int x, int y) { MusicKnobMouseDown(b, x, y); },
+      [this](MouseButton, int x, int y) { MusicKnobMouseMove(x, y); },
+      [this](MouseButton b, int x, int y) { MusicKnobMouseUp(b, x, y); });
+  check(RelaxedCh, RelaxedBox, RelaxedMark, [this](MouseButton b, int x, int y) { RelaxedChMouseUp(b, x, y); });
+  check(MotionCh, MotionBox, MotionMark, [this](MouseButton b, int x, int y) { MotionChMouseUp(b, x, y); });
 
   Form.OnMouseDown = [this](MouseButton b, int x, int y) { FormMouseDown(b, x, y); };
   Form.OnMouseMove = [this](MouseButton, int x, int y) { FormMouseMove(x, y); };
@@ -243,7 +262,7 @@ void TZumbrelGameForm::FormCreate() {
   if (!Files.IsOpen() && Files.Open(UserDir) == platform::PlayersFolder::Lock::HeldElsewhere)
     throw platform::GameError(RunningElsewhereMessage());
   Backend.OpenWindow("Zumbrel", platform::Window::ClientWidth, platform::Window::ClientHeight);
-  G = GameState{};  // start values
+  G = GameState{};    // start values
   G.Rng.Seed(seed_);  // the only seeding of the generator
   InitBoard(G.Board);
   Form.SetCursor(1);  // cursor 1 is never loaded: the system arrow shows
@@ -253,9 +272,9 @@ void TZumbrelGameForm::FormCreate() {
     const char* file;
   };
   const SoundFile sounds[] = {
-      {MatchSound.get(), "match.wav"}, {NoMatchSound.get(), "nomatch.wav"}, {ClickSound.get(), "click.wav"},
-      {CrackSound.get(), "crack.wav"}, {UnLockSound.get(), "unlock.wav"},   {BombSound.get(), "bomb.wav"},
-      {StarSound.get(), "star.wav"},   {ToolSound.get(), "tool.wav"},       {AlarmSound.get(), "alarm.wav"},
+      {MatchSound.get(), "match.wav"}, {NoMatchSound.get(), "nomatch.wav"},   {ClickSound.get(), "click.wav"},
+      {CrackSound.get(), "crack.wav"}, {UnLockSound.get(), "unlock.wav"},     {BombSound.get(), "bomb.wav"},
+      {StarSound.get(), "star.wav"},   {ToolSound.get(), "tool.wav"},         {AlarmSound.get(), "alarm.wav"},
       {TimeSound.get(), "time.wav"},   {MainMenuMusic.get(), "mainmenu.wav"}, {InGameMusic.get(), "ingame.wav"},
   };
   for (const SoundFile& s : sounds) s.player->Load(GameDir + s.file);

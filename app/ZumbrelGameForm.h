@@ -78,8 +78,8 @@ class TZumbrelGameForm {
   platform::Backend& Backend;
   platform::Window Form;
   platform::MessageLoop Loop;
-  std::string GameDir;  // the data: pictures, sounds, cursors, animations, levels
-  std::string UserDir;  // the register, the profiles and the saved games
+  std::string GameDir;       // the data: pictures, sounds, cursors, animations, levels
+  std::string UserDir;       // the register, the profiles and the saved games
   std::string FolderNotice;  // said at the start: see GameFolders::Notice
   GameState G;
   Catalogue Pics;
@@ -271,7 +271,7 @@ class TZumbrelGameForm {
   // "Welcome, NAME", cut to the room the main menu has for it.
   const std::string& Greeting();
   void LoadRegister();
-  void SaveRegister();  // likewise
+  void SaveRegister();             // likewise
   void SetVolumeAll(int percent);  // music and effects alike
   // The two volumes: the two musics, and the ten effects. StarSound carries
   // the effects' volume, which the profile's one volume byte keeps.
@@ -313,8 +313,6 @@ class TZumbrelGameForm {
   platform::FocusItem MusicFocus, RelaxedFocus, MotionFocus;
   // While the music knob is dragged: the x inside it where it was grabbed.
   std::optional<int> MusicGrab;
-  // Called by CreateControls: the new controls' parts, handlers and focus.
-  void CreateOptionControls();
   void MusicKnobMouseDown(platform::MouseButton b, int x, int y);
   void MusicKnobMouseMove(int x, int y);
   void MusicKnobMouseUp(platform::MouseButton b, int x, int y);
@@ -322,6 +320,8 @@ class TZumbrelGameForm {
   // A check toggled by a click released over it, or by Enter on its focus.
   void ToggleRelaxed();
   void ToggleReducedMotion();
+  void RelaxedChMouseUp(platform::MouseButton b, int x, int y);
+  void MotionChMouseUp(platform::MouseButton b, int x, int y);
   // Both knobs and both checks as the settings stand.
   void ShowOptionSettings();
   // A player who keeps one volume for all (every player from before the two
@@ -387,12 +387,12 @@ class TZumbrelGameForm {
   struct DialogSpec {
     const platform::Picture* ControlsPicture;
     int Left, Offset;
-    bool KeepCaptionUp;                           // the bee keeps talking while the dialog runs
-    bool SilenceWhenClosed;                       // the caption ends with the slide-out
-    std::function<void(platform::Picture&)> DrawUnder;     // drawn before the panel
-    std::function<void()> DrawText;               // after the caption plate
-    std::function<void()> PlaceControls;          // the slide-in has ended
-    std::function<void()> FollowUp;               // the slide-out has ended
+    bool KeepCaptionUp;                                 // the bee keeps talking while the dialog runs
+    bool SilenceWhenClosed;                             // the caption ends with the slide-out
+    std::function<void(platform::Picture&)> DrawUnder;  // drawn before the panel
+    std::function<void()> DrawText;                     // after the caption plate
+    std::function<void()> PlaceControls;                // the slide-in has ended
+    std::function<void()> FollowUp;                     // the slide-out has ended
   };
   void DialogTick(platform::Timer& timer, const DialogSpec& spec);
 
@@ -529,7 +529,7 @@ class TZumbrelGameForm {
   // that a tick allocates nothing for it.
   platform::Picture timeBarMask_;
   std::pair<int, uint64_t> timeBarMaskMade_{-1, 0};  // the length and source it was made for
-  platform::Button* focusedButton_ = nullptr;  // shows the keyboard's focus
+  platform::Button* focusedButton_ = nullptr;        // shows the keyboard's focus
   // The screen the focus list was made for; false: none made since the last
   // SwitchScreen.
   const ScreenRow* focusScreen_ = nullptr;

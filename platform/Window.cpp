@@ -269,6 +269,10 @@ void ClampPointer(int& x, int& y) {
 }
 }  // namespace
 
+void Window::Told(Pointer kind, bool onControl) {
+  if (OnPointer) Guarded(backend_, [&] { OnPointer(kind, onControl); });
+}
+
 void Window::MouseDown(MouseButton button, int x, int y) {
   ClampPointer(x, y);
   mouseX_ = x, mouseY_ = y;
@@ -278,11 +282,15 @@ void Window::MouseDown(MouseButton button, int x, int y) {
   if (c) {
     if (c == capture_ || c->Enabled) {
       capture_ = c;
+      Told(Pointer::Down, true);
       Guarded(backend_, [&] { c->HandleMouseDown(*this, button, x - c->ScreenLeft(), y - c->ScreenTop()); });
     }
   } else {
     if (first) formCapture_ = true;
-    if (OnMouseDown) Guarded(backend_, [&] { OnMouseDown(button, x, y); });
+    if (OnMouseDown) {
+      Told(Pointer::Down, false);
+      Guarded(backend_, [&] { OnMouseDown(button, x, y); });
+    }
   }
   UpdateHot(x, y);
   UpdateCursor(x, y);
@@ -293,9 +301,12 @@ void Window::MouseMove(int x, int y) {
   mouseX_ = x, mouseY_ = y;
   Control* c = MouseTarget(x, y);
   if (c) {
-    if (c == capture_ || c->Enabled)
+    if (c == capture_ || c->Enabled) {
+      Told(Pointer::Move, true);
       Guarded(backend_, [&] { c->HandleMouseMove(*this, x - c->ScreenLeft(), y - c->ScreenTop()); });
+    }
   } else if (OnMouseMove) {
+    Told(Pointer::Move, false);
     Guarded(backend_, [&] { OnMouseMove(MouseButton::Left, x, y); });
   }
   UpdateHot(x, y);
@@ -313,9 +324,12 @@ void Window::MouseUp(MouseButton button, int x, int y) {
     formCapture_ = false;
   }
   if (c) {
-    if (captured || c->Enabled)
+    if (captured || c->Enabled) {
+      Told(Pointer::Up, true);
       Guarded(backend_, [&] { c->HandleMouseUp(*this, button, x - c->ScreenLeft(), y - c->ScreenTop()); });
+    }
   } else if (OnMouseUp) {
+    Told(Pointer::Up, false);
     Guarded(backend_, [&] { OnMouseUp(button, x, y); });
   }
   UpdateHot(x, y);

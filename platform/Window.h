@@ -8,6 +8,7 @@
 // handler runs guarded: a GameError shows the error box.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,12 +34,16 @@ class Window final : public InputSink {
 
   // The form's own events (coordinates are client pixels).
   MouseHandler OnMouseDown, OnMouseMove, OnMouseUp;
+  // Every mouse event that reaches a handler, the form's or a control's,
+  // told just before it: which kind, and whether a control takes it.
+  enum class Pointer : uint8_t { Down, Move, Up };
+  std::function<void(Pointer, bool onControl)> OnPointer;
   // Every key, pad button and stick move that no focused control took, and
   // the repeats of what is held (Action::Repeat: no new press).
   std::function<void(const Action&)> OnAction;
-  std::function<void()> OnDeactivate;  // the application lost the focus
-  std::function<void(bool)> OnHidden;  // InputSink::Hidden
-  std::function<void()> OnClose;       // the close box
+  std::function<void()> OnDeactivate;                    // the application lost the focus
+  std::function<void(bool)> OnHidden;                    // InputSink::Hidden
+  std::function<void()> OnClose;                         // the close box
   std::function<void(bool endsOnReturn)> OnDisplayLost;  // see InputSink::DisplayLost
 
   // The form's cursor slot (0 = system arrow); shown where no control sets one.
@@ -88,6 +93,7 @@ class Window final : public InputSink {
   Control* Capture() const { return capture_; }
 
  private:
+  void Told(Pointer kind, bool onControl);  // OnPointer, if set
   // What was last painted of one top-level control and its children.
   struct Layer {
     std::string Look;  // Control::AppendLook of every showing member

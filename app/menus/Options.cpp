@@ -8,10 +8,10 @@
 //   OpsTimTimer .................... the sliding dialog and its labels
 //   Track1MouseDown / Move / Up .... the effects knob (the music may follow)
 //   MusicKnobMouseDown / Move / Up . the music knob
-//   Fulls1MouseUp, ToggleRelaxed,
+//   Fulls1MouseUp, RelaxedChMouseUp,
+//   MotionChMouseUp, ToggleRelaxed,
 //   ToggleReducedMotion ............ the three checks
 //   ApplyReducedMotion ............. the player's choice, else the desktop's
-//   CreateOptionControls ........... the new controls' parts and focus
 //   ApplyFullScreen ................ the window follows FullScreen
 #include <algorithm>
 #include <cmath>
@@ -265,54 +265,12 @@ void TZumbrelGameForm::ApplyReducedMotion() {
   MotionMark.Visible = G.ReducedMotion;
 }
 
-void TZumbrelGameForm::CreateOptionControls() {
-  constexpr platform::Color DialogYellow = platform::Rgb(255, 194, 63), KnobBrown = platform::Rgb(191, 130, 0);
-  constexpr int HandCursor = 11;
-  using platform::MouseButton;
-  MusicTr.BackColor = DialogYellow;
-  MusicTrs.BrushColor = DialogYellow;
-  MusicKnob.BrushColor = KnobBrown;
-  MusicKnob.Cursor = HandCursor;
-  MusicTrs.Visible = MusicKnob.Visible = true;
-  MusicTr.AddChild(MusicTrs);
-  MusicTr.AddChild(MusicKnob);
-  MusicKnob.OnMouseDown = [this](MouseButton b, int x, int y) { MusicKnobMouseDown(b, x, y); };
-  MusicKnob.OnMouseMove = [this](MouseButton, int x, int y) { MusicKnobMouseMove(x, y); };
-  MusicKnob.OnMouseUp = [this](MouseButton b, int x, int y) { MusicKnobMouseUp(b, x, y); };
-  Form.AddControl(MusicTr);
+void TZumbrelGameForm::RelaxedChMouseUp(platform::MouseButton, int x, int y) {
+  if (ReleasedOver(RelaxedCh, x, y)) ToggleRelaxed();
+}
 
-  struct Check {
-    platform::Panel& panel;
-    platform::Shape &box, &mark;
-    void (TZumbrelGameForm::*toggle)();
-  };
-  for (const Check& c : {Check{RelaxedCh, RelaxedBox, RelaxedMark, &TZumbrelGameForm::ToggleRelaxed},
-                         Check{MotionCh, MotionBox, MotionMark, &TZumbrelGameForm::ToggleReducedMotion}}) {
-    c.panel.BackColor = c.box.BrushColor = DialogYellow;
-    c.mark.BrushColor = KnobBrown;
-    c.box.Cursor = c.mark.Cursor = HandCursor;
-    c.box.Visible = true;
-    for (platform::Shape* s : {&c.box, &c.mark})
-      s->OnMouseUp = [this, &panel = c.panel, toggle = c.toggle](MouseButton, int x, int y) {
-        if (ReleasedOver(panel, x, y)) (this->*toggle)();
-      };
-    c.panel.AddChild(c.box);
-    c.panel.AddChild(c.mark);
-    Form.AddControl(c.panel);
-  }
-
-  auto areaOf = [](const platform::Control& c) {
-    return [&c] { return platform::Rect{c.ScreenLeft(), c.ScreenTop(), c.Width, c.Height}; };
-  };
-  MusicFocus.Area = areaOf(MusicTr);
-  MusicFocus.Shown = [this] { return MusicTr.Showing(); };
-  MusicFocus.OnStep = [this](int step) { StepMusicVolume(step); };
-  RelaxedFocus.Area = areaOf(RelaxedCh);
-  RelaxedFocus.Shown = [this] { return RelaxedCh.Showing(); };
-  RelaxedFocus.OnActivate = [this] { ToggleRelaxed(); };
-  MotionFocus.Area = areaOf(MotionCh);
-  MotionFocus.Shown = [this] { return MotionCh.Showing(); };
-  MotionFocus.OnActivate = [this] { ToggleReducedMotion(); };
+void TZumbrelGameForm::MotionChMouseUp(platform::MouseButton, int x, int y) {
+  if (ReleasedOver(MotionCh, x, y)) ToggleReducedMotion();
 }
 
 void TZumbrelGameForm::Fulls1MouseUp(platform::MouseButton, int x, int y) {
