@@ -93,18 +93,26 @@ void TZumbrelGameForm::DrawCaptionPlate(Picture& frame) {
 }
 
 void TZumbrelGameForm::DialogTick(platform::Timer& timer, const DialogSpec& spec) {
-  if (G.ReducedMotion && G.DialogMove != 0) {
-    // No slide: a dialog stands open at once, and closes at once.
-    const bool opening = G.DialogMove > 0;
+  // The two ends of a slide: open, its controls placed; closed, what
+  // follows it started.
+  auto opened = [&] {
     G.DialogMove = 0;
-    G.DialogPos = opening ? 5000 : 0;
-    if (opening && spec.PlaceControls) spec.PlaceControls();
-    if (!opening) {
-      if (spec.SilenceWhenClosed) G.CaptionTime = 0;
-      timer.SetEnabled(false);
-      if (spec.FollowUp) spec.FollowUp();
-      return;
-    }
+    G.DialogPos = 5000;
+    if (spec.PlaceControls) spec.PlaceControls();
+  };
+  auto closed = [&] {
+    if (spec.SilenceWhenClosed) G.CaptionTime = 0;
+    G.DialogPos = 0;
+    G.DialogMove = 0;  // closed: the dialog stands still again
+    timer.SetEnabled(false);
+    if (spec.FollowUp) spec.FollowUp();
+  };
+  // Under reduced motion there is no slide: a dialog stands open at once,
+  // and closes at once.
+  if (G.ReducedMotion && G.DialogMove > 0) opened();
+  if (G.ReducedMotion && G.DialogMove < 0) {
+    closed();
+    return;
   }
   Picture& frame = BeginFrame(&timer == &GameMenuTim ? Pics.LevelBackground : Pics.MenuBackground);
   if (spec.DrawUnder) spec.DrawUnder(frame);
@@ -116,22 +124,21 @@ void TZumbrelGameForm::DialogTick(platform::Timer& timer, const DialogSpec& spec
   if (spec.DrawText) spec.DrawText();
   EndFrame();
   if (G.DialogMove != 0) G.DialogPos += G.FrameTimeAvg * 5 * G.DialogMove;
-  if (!(G.DialogPos > 0)) {
-    if (spec.SilenceWhenClosed) G.CaptionTime = 0;
-    G.DialogPos = 0;
-    G.DialogMove = 0;  // closed: the dialog stands still again
-    timer.SetEnabled(false);
-    if (spec.FollowUp) spec.FollowUp();
-  } else if (G.DialogPos > 5000) {
-    G.DialogMove = 0;
-    G.DialogPos = 5000;
-    if (spec.PlaceControls) spec.PlaceControls();
-  }
+  if (!(G.DialogPos > 0))
+    closed();
+  else if (G.DialogPos > 5000)
+    opened();
 }
 
 void TZumbrelGameForm::PlayersTimTimer() {
   DialogTick(PlayersTim, DialogSpec{
-                             &Pics.PlayerMenu, 248, 280, true, false, nullptr, nullptr,
+                             &Pics.PlayerMenu,
+                             248,
+                             280,
+                             true,
+                             false,
+                             nullptr,
+                             nullptr,
                              [this] {
                                Players.Top = RoundEven(5000.0 / 15 - 280);
                                PlayerNameE.Top = Players.Top + 152;
