@@ -7,6 +7,10 @@ using platform::MouseButton;
 
 void TZumbrelGameForm::FormMouseDown(MouseButton b, int x, int y) {
   G.DragMoved = false;
+  if (EditTim.Enabled()) {
+    EditorMouseDown(b, x, y);
+    return;
+  }
   BoardMouseDown(b, x, y);
 }
 
@@ -20,10 +24,15 @@ void TZumbrelGameForm::FormMouseMove(int x, int y) {
   G.HoverCell = CellAt(G.Board, x, y);
   MainMenuMouseMove(x, y);
   PacksMouseMove(x, y);
+  EditorMouseMove(x, y);
   Form.SetCursor(CursorAt(x, y));
 }
 
 void TZumbrelGameForm::FormMouseUp(MouseButton b, int x, int y) {
+  if (EditTim.Enabled()) {
+    EditorMouseUp(b, x, y);
+    return;
+  }
   if (b != MouseButton::Left) return;
   if (MainMenuMouseUp(b, x, y)) return;
   if (PacksMouseUp(b, x, y)) return;

@@ -17,7 +17,8 @@
 //   menus ........... Move, Next and Previous move the focus among the
 //                     screen's controls, Activate uses it, Back is Back, Close
 //                     or Cancel; Left/Right turn the volume while it has the focus
-//                     and step the Best screen's pack (BestScreenAction)
+//                     and step the Best screen's pack (BestScreenAction); the
+//                     own levels screen's list and tabs (OwnLevelsAction)
 //   focus ........... each screen's list, made when the screen changes
 //                     (SyncFocus, FocusablesOf), and its drawing
 //
@@ -29,6 +30,7 @@
 #include "app/Layout.h"
 #include "app/Screens.h"
 #include "app/ZumbrelGameForm.h"
+#include "app/play/CellLook.h"
 #include "app/play/ToolBar.h"
 #include "board/Rules.h"
 
@@ -113,6 +115,8 @@ void TZumbrelGameForm::FormAction(const Action& a) {
     ToggleFullScreen();
     return;
   }
+  if (OwnTim.Enabled() && OwnLevelsAction(a)) return;
+  if (EditTim.Enabled() && EditorAction(a)) return;
   if (Form.Focused() == &PlayerNameE) {
     // Enter in the name field adds the player, as the button does. Up and
     // Down walk the list and put the name into the field, so that Enter
@@ -278,6 +282,10 @@ platform::Focusable* TZumbrelGameForm::DefaultFocus(const ScreenRow* screen) {
     case Screen::Help:
     case Screen::Best:
       return &BckBtn;
+    case Screen::OwnLevels:
+      return OwnLevelsDefaultFocus();
+    case Screen::Editor:
+      return Editor.PanelOpen ? &Editor.TitleFocus : &Editor.BoardFocus;
     default:
       return nullptr;  // the first item that can have the focus
   }
@@ -302,13 +310,19 @@ std::vector<platform::Focusable*> TZumbrelGameForm::FocusablesOf(const ScreenRow
       break;
     case Screen::Packs:
       for (platform::FocusItem& pack : PackFocus) items.push_back(&pack);
-      buttons(BackButton);
+      buttons(BackButton | OwnLevelsEntry);
+      break;
+    case Screen::OwnLevels:
+      items = OwnLevelsFocusables();
       break;
     case Screen::Help:
       buttons(BackButton);
       break;
     case Screen::Best:
       buttons(BestControls | BackButton);
+      break;
+    case Screen::Editor:
+      items = EditorFocusables();
       break;
     case Screen::ContinueDialog:
       buttons(ContinueButtons);
@@ -359,12 +373,13 @@ void TZumbrelGameForm::DrawKeyCursor(platform::Picture& frame) {
     platform::Color color;
   };
   for (const Ring ring :
-       {Ring{1, platform::Rgb(0, 230, 255)}, Ring{2, platform::Rgb(0, 230, 255)}, Ring{3, platform::Rgb(0, 40, 140)}}) {
-    const int i = ring.inset, x = c.PosX, y = c.PosY;
-    const int px[6] = {x + i, x + 11 + i / 2, x + 31 - i / 2, x + 42 - i, x + 31 - i / 2, x + 11 + i / 2};
-    const int py[6] = {y + 18, y + i, y + i, y + 18, y + 36 - i, y + 36 - i};
-    for (int k = 0; k < 6; ++k) platform::DrawLine(frame, px[k], py[k], px[(k + 1) % 6], py[(k + 1) % 6], ring.color);
-  }
+       {Ring{1, platform::Rgb(0, 230, 255)}, Ring{2, platform::Rgb(0, 230, 255)}, Ring{3, platform::Rgb(0, 40, 140)}})
+    DrawCellRing(frame, c.PosX, c.PosY, ring.inset, ring.color);
+}
+
+void TZumbrelGameForm::RemakeFocus() {
+  focusMade_ = false;
+  SyncFocus();
 }
 
 void TZumbrelGameForm::DrawFocus(platform::Picture& frame) {

@@ -7,7 +7,7 @@
 //   SwitchScreen ...................... the table's part, shared by all
 //   ShowMainMenu, OpenPlayersDialog, OpenOptions, ShowHelp, ShowPackScreen,
 //   OpenContinueDialog, StartLevelOfPack, ContinueSavedGame, ShowBest
-//   (app/records/BestScreen.cpp)
+//   (app/records/BestScreen.cpp), ShowOwnLevels (app/ownlevels/)
 //
 // What happens inside a level (start, play, shuffle, pause, end) hands over
 // from one timer to the next in the handler that ends a step, as the game
@@ -19,12 +19,12 @@
 
 using F = TZumbrelGameForm;
 
-const ScreenRow ScreenTable[12] = {
+const ScreenRow ScreenTable[static_cast<int>(Screen::Count)] = {
     {Screen::MainMenu, &F::MainMenuTim, MainButtons, 0, false},
     {Screen::PlayersDialog, &F::PlayersTim, MainButtons, PlayersControls, false},
     {Screen::Options, &F::OpsTim, MainButtons, OptionsControls, false},
     {Screen::Help, &F::HelpTim, BackButton, 0, false},
-    {Screen::Packs, &F::PacksTim, BackButton, 0, false},
+    {Screen::Packs, &F::PacksTim, BackButton | OwnLevelsEntry, 0, false},
     {Screen::ContinueDialog, &F::ContinueTim, 0, ContinueButtons, false},
     {Screen::LevelStart, &F::StartGameTim, GameButtons, 0, true},
     {Screen::Play, &F::GameTim, GameButtons, 0, true},
@@ -32,15 +32,17 @@ const ScreenRow ScreenTable[12] = {
     {Screen::Pause, &F::GameMenuTim, GameButtons, PauseButtons, true},
     {Screen::LevelEnd, &F::HideTim, GameButtons, 0, true},
     {Screen::Best, &F::BestTim, BestControls | BackButton, 0, false},
+    {Screen::Editor, &F::EditTim, EditorControls, 0, false},
+    {Screen::OwnLevels, &F::OwnTim, OwnLevelsControls, 0, false},
 };
 
 std::vector<platform::Control*> TZumbrelGameForm::ControlsOf(unsigned groups) {
   std::vector<platform::Control*> controls;
-  auto add = [&](unsigned group, std::initializer_list<platform::Control*> cs) {
+  auto add = [&](unsigned group, const std::vector<platform::Control*>& cs) {
     if (groups & group)
       for (platform::Control* c : cs) controls.push_back(c);
   };
-  add(MainButtons, {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn, &BestBtn});
+  add(MainButtons, {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn, &BestBtn, &MakeBtn});
   add(GameButtons, {&MenuBtn, &HintBtn});
   add(BackButton, {&BckBtn});
   add(PauseButtons, {&ResumeBtn, &SEBtn, &EBtn});
@@ -48,6 +50,9 @@ std::vector<platform::Control*> TZumbrelGameForm::ControlsOf(unsigned groups) {
   add(PlayersControls, {&Players, &PlayerNameE, &AddBtn});
   add(OptionsControls, {&Tr1, &FullCh, &ClsBtn, &MusicTr, &RelaxedCh, &MotionCh});
   add(BestControls, {&PrevPackBtn, &NextPackBtn, &TimedBtn, &RelaxedBtn});
+  add(EditorControls, EditorControlList());
+  add(OwnLevelsControls, OwnLevelsControlList());
+  add(OwnLevelsEntry, {&Own.PacksMineBtn, &Own.PacksFriendsBtn});
   return controls;
 }
 

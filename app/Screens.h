@@ -22,22 +22,28 @@ enum class Screen : uint8_t {
   Play,
   Shuffle,
   Pause,
-  LevelEnd,  // a level
-  Best,      // the records, reached from the main menu
+  LevelEnd,   // a level
+  Best,       // the records, reached from the main menu
+  Editor,     // the level editor, reached from the main menu
+  OwnLevels,  // the players' own levels and their friends', reached from the pack screen
+  Count       // not a screen: how many there are
 };
 
 // Controls that stand together.
 enum ControlGroup : unsigned {
-  MainButtons = 1 << 0,      // Start Game, Options, How to play, Exit, Best
-  GameButtons = 1 << 1,      // Menu, Hint
-  BackButton = 1 << 2,       // Back
-  PauseButtons = 1 << 3,     // Resume, Save && Exit, Exit
-  ContinueButtons = 1 << 4,  // Continue, New Game, Cancel
-  PlayersControls = 1 << 5,  // the player list, the name field, Add Player
-  OptionsControls = 1 << 6,  // the volume track, the full-screen box, Close
-  BestControls = 1 << 7,     // the Best screen's pack steps and table switch
+  MainButtons = 1 << 0,        // Start Game, Options, How to play, Exit, Best
+  GameButtons = 1 << 1,        // Menu, Hint
+  BackButton = 1 << 2,         // Back
+  PauseButtons = 1 << 3,       // Resume, Save && Exit, Exit
+  ContinueButtons = 1 << 4,    // Continue, New Game, Cancel
+  PlayersControls = 1 << 5,    // the player list, the name field, Add Player
+  OptionsControls = 1 << 6,    // the volume track, the full-screen box, Close
+  BestControls = 1 << 7,       // the Best screen's pack steps and table switch
+  EditorControls = 1 << 8,     // the level editor's buttons
+  OwnLevelsControls = 1 << 9,  // the own levels screen's tabs, buttons, list and code entry
+  OwnLevelsEntry = 1 << 10,    // the pack screen's "My levels" and "Levels from friends"
 };
-inline constexpr unsigned AllControlGroups = (1u << 8) - 1;
+inline constexpr unsigned AllControlGroups = (1u << 16) - 1;
 
 struct ScreenRow {
   Screen Id;
@@ -48,4 +54,4 @@ struct ScreenRow {
 };
 
 // In the order of Screen.
-extern const ScreenRow ScreenTable[12];
+extern const ScreenRow ScreenTable[static_cast<int>(Screen::Count)];

@@ -86,7 +86,9 @@ TZumbrelGameForm::TZumbrelGameForm(platform::Backend& backend, GameFolders folde
       TimedBtn("TimedBtn", 24, 128, 161, 57, platform::Tr("Timed")),
       // TRANSLATORS: a button of the Best screen, 161 px wide: the table of games without a clock
       RelaxedBtn("RelaxedBtn", 24, 192, 161, 57, platform::Tr("Relaxed")),
-      BestTim("BestTim", 10, 0) {
+      BestTim("BestTim", 10, 0),
+      // TRANSLATORS: a main menu button, 161 px wide: opens the level editor
+      MakeBtn("MakeBtn", 200, 288, 161, 57, platform::Tr("Make levels")) {
   // Step 1 of the start: the only seeding of the generator.
   seed_ = seed ? *seed : static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   CreateControls();
@@ -110,6 +112,8 @@ void TZumbrelGameForm::CreateControls() {
     Form.AddControl(*b);
   }
   for (Button* b : {&SGBtn, &OpsBtn, &HlpBtn, &ExtBtn, &BestBtn}) b->Visible = true;
+  CreateEditorControls();
+  CreateOwnLevelsControls();
   SGBtn.OnClick = [this] { SGBtnClick(); };
   OpsBtn.OnClick = [this] { OpsBtnClick(); };
   HlpBtn.OnClick = [this] { HlpBtnClick(); };
@@ -218,6 +222,8 @@ void TZumbrelGameForm::CreateTimers() {
   for (const Entry& e : entries) {
     e.timer->OnTimer = [this, h = e.handler] {
       (this->*h)();
+      // A level handed over from outside opens once a player is at rest.
+      OpenLevelOnStart();
       PollWrites();
     };
     Loop.AddTimer(*e.timer);
@@ -369,7 +375,7 @@ void TZumbrelGameForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   for (platform::Timer* t : {&GameTim, &HintTim, &StartGameTim, &ShuffleTim, &ScoreTim, &HideTim, &GameMenuTim,
-                             &MainMenuTim, &PacksTim, &PlayersTim, &OpsTim, &BestTim})
+                             &MainMenuTim, &PacksTim, &PlayersTim, &OpsTim, &BestTim, &EditTim})
     t->SetEnabled(false);
   // The rest of the end runs whatever happens to the profile; a file the
   // folder refuses is reported at the very end, once the display is back in

@@ -21,8 +21,12 @@
 #include "app/GameDir.h"
 #include "app/GameState.h"
 #include "app/Screens.h"
+#include "app/editor/EditorState.h"
+#include "app/ownlevels/OwnLevelsState.h"
+#include "app/ownlevels/SidePlay.h"
 #include "app/records/RecordsState.h"
 #include "boa/BOA.h"
+#include "board/CustomLevel.h"
 #include "board/PlayerFiles.h"
 #include "board/SavedGameFile.h"
 #include "gfx/Catalogue.h"
@@ -503,6 +507,112 @@ class TZumbrelGameForm {
   // Left and Right step the pack, the shoulder buttons switch the table:
   // whether the action was one of these.
   bool BestScreenAction(const platform::Action& action);
+
+  // --- the level editor (app/editor/) ---
+  EditorState Editor;
+  platform::Timer EditTim{"EditTim", 10, 0};
+  platform::Button MakeBtn;  // main menu "Make levels"
+  // The editor as it was left (a new level the first time); Back goes to
+  // where ReturnTo says.
+  void ShowEditor();
+  // The editor on a level of "My levels" (fileName its file there; "" for a
+  // level not saved yet), what was open before put aside.
+  void EditLevel(const CustomLevel& level, const std::string& fileName);
+  void EditTimTimer();
+  void CreateEditorControls();
+  std::vector<platform::Control*> EditorControlList();
+  std::vector<platform::Focusable*> EditorFocusables();
+  // The editor's share of the form's mouse handlers and actions; whether
+  // it took the action.
+  void EditorMouseDown(platform::MouseButton b, int x, int y);
+  void EditorMouseMove(int x, int y);
+  void EditorMouseUp(platform::MouseButton b, int x, int y);
+  bool EditorAction(const platform::Action& action);
+  // Changes of the level, each one step of undo.
+  void EditorPaint(int cell, uint8_t code);
+  void EditorChange(const std::function<void(LevelData&)>& change);
+  void EditorUndo(bool redo);
+  void EditorClear();
+  void EditorStartFrom();
+  // After every change: the faults found again, a proof that no longer
+  // holds dropped, the background of the level's theme.
+  void EditorChanged();
+  void EditorTry();
+  void EditorCheck();
+  void EditorSave();
+  void EditorCopyCode();
+  void EditorBack();
+  void OpenEditorPanel(bool open);
+  void CreateEditorPanelControls();
+  void DrawEditorPanel(platform::Picture& frame);
+  // The focus list again: the screen's own items changed (the panel).
+  void RemakeFocus();
+
+  // --- a level from outside: the command line, the page's #level= (app/ownlevels/OpenFromOutside.cpp) ---
+  // The level from outside that waits for a player at rest in the menus.
+  std::optional<CustomLevel> LevelOnStart;
+  // A level read from outside the game: a bad one's message is shown at
+  // once and the game goes on where it is; a good one waits in
+  // LevelOnStart (a later one takes its place).
+  void OpenFromOutside(const LevelRead& read);
+  // After every timer tick: the waiting level opens as a friend's level
+  // once a player is current and stands on the main menu, the pack screen,
+  // the own levels, the help or the Best screen, with no dialog under way
+  // (a first start has chosen its player, a level in play has ended).
+  void OpenLevelOnStart();
+
+  // --- the players' own levels: "My levels" and "Levels from friends" (app/ownlevels/) ---
+  // Each player's levels are files in the players' folder, in
+  // "My levels/NAME/" and "Levels from friends/NAME/".
+  OwnLevelsState Own;
+  platform::Timer OwnTim{"OwnTim", 10, 0};
+  // The files of the current player's folder of levels, each read (one that
+  // cannot be read, or is no level, listed as damaged); a folder that cannot
+  // be listed is said, and lists nothing.
+  std::vector<OwnLevelEntry> ListOwnLevels(bool friends);
+  // Writes a level into "My levels": fileName "" takes a free name from its
+  // title (and gives it back), any other is written over. False when the
+  // write failed: it is said, and the level is kept in memory and written
+  // again at the next write (as a profile is).
+  bool SaveMyLevel(const CustomLevel& level, std::string& fileName);
+  // A failure is said.
+  void RemoveOwnLevel(bool friends, const std::string& fileName);
+  // A level from a friend into "Levels from friends", where it is the one
+  // chosen; the same board there already is chosen instead, and nothing is
+  // written. False when it could not be written (said).
+  bool AddFriendLevel(const CustomLevel& level);
+  // A level opened from outside (a file, a code): added to the friends'
+  // levels, then played; its end comes back to them.
+  void OpenSharedLevel(const CustomLevel& level);
+  // The screen, on the player's own levels or their friends'.
+  void ShowOwnLevels(bool friends);
+  // The same after a level played from there: the bee says how it went.
+  void BackToOwnLevels(bool friends);
+  void OwnTimTimer();
+  void CreateOwnLevelsControls();
+  std::vector<platform::Control*> OwnLevelsControlList();
+  // What the keys and the pad reach there; its default (the list).
+  std::vector<platform::Focusable*> OwnLevelsFocusables();
+  platform::Focusable* OwnLevelsDefaultFocus();
+  // Up and Down walk the list, the shoulders switch the tabs, Back leaves
+  // (or ends the code entry), Enter in the code field tries the code:
+  // whether the action was one of these.
+  bool OwnLevelsAction(const platform::Action& action);
+
+  // --- levels outside the packs (app/ownlevels/) ---
+  SidePlay Side;
+  // Plays a level that belongs to no pack from `level` instead of a file:
+  // the player's score, lives and tool charges are kept aside (the level
+  // starts with none), nothing of the packs or saved games is touched, and
+  // its end goes back to where `origin` says. False when it could not be
+  // loaded (the error shown, back where it came from).
+  bool PlaySideLevel(const LevelData& level, const std::string& title, SideOrigin origin);
+  // The side level is over (its end ran out, or the game closes): the
+  // player's own are back; with goBack, the game goes where it came from.
+  void EndSideLevel(bool goBack);
+  // The winning click of a side level: its best time and score are kept
+  // (app/ownlevels/).
+  void KeepSideWin();
 
  private:
   void SwitchScreen(Screen screen);

@@ -1,7 +1,10 @@
 #include "board/Records.h"
 
+#include <zlib.h>
+
 #include <bit>
 #include <charconv>
+#include <cstdio>
 
 #include "board/PlayerFiles.h"
 
@@ -44,6 +47,13 @@ std::optional<uint16_t> Pack(std::string_view s) {
   return v;
 }
 
+bool IsLevelKey(std::string_view s) {
+  if (s.size() != 8) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
 }  // namespace
 
 RecordBook RecordBook::Decode(std::string_view text) {
@@ -57,7 +67,20 @@ RecordBook RecordBook::Decode(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     const std::vector<std::string_view> f = Fields(line);
-    const bool time = f[0] == "time", score = f[0] == "score";
+    const bool time = f[0] == "time", score = f[0] == "score", own = f[0] == "own";
+    if (own) {
+      const bool shaped = f.size() == 6;
+      const std::string name = shaped ? std::string(f[5]) : std::string();
+      const auto mode = shaped ? Mode(f[1]) : std::nullopt;
+      const auto ms = shaped ? Number<uint32_t>(f[3], 1, 0xFFFFFFFFll) : std::nullopt;
+      const auto points = shaped ? Number<int32_t>(f[4], 0, INT32_MAX) : std::nullopt;
+      if (!mode || !IsLevelKey(shaped ? f[2] : "") || !ms || !points || !ValidPlayerName(name)) {
+        ++book.dropped_;
+        continue;
+      }
+      book.OfferOwnWin(*mode, std::string(f[2]), *ms, *points, name);
+      continue;
+    }
     if (!time && !score) {
       // A kind of record a newer game keeps: passed on as it is, as long as
       // it looks like one (a word, a tab, text) and the file does not grow
@@ -110,6 +133,9 @@ std::string RecordBook::Encode() const {
   for (const ScoreRecord& r : scores_)
     out += std::string("score\t") + ModeName(r.Mode) + "\t" + std::to_string(r.Pack) + "\t" + std::to_string(r.Points) +
            "\t" + r.Name + "\n";
+  for (const OwnLevelRecord& r : own_)
+    out += std::string("own\t") + ModeName(r.Mode) + "\t" + r.Level + "\t" + std::to_string(r.Ms) + "\t" +
+           std::to_string(r.Points) + "\t" + r.Name + "\n";
   for (const std::string& line : unknown_) out += line + "\n";
   return out;
 }
@@ -182,6 +208,44 @@ RecordOffer RecordBook::OfferScore(PlayMode mode, uint16_t pack, int32_t points,
     offer.ComputerBest = true;
   }
   return offer;
+}
+
+std::optional<OwnLevelRecord> RecordBook::OwnBest(PlayMode mode, const std::string& level,
+                                                  const std::string& name) const {
+  const auto it = ownAt_.find(OwnKey{mode, level, name});
+  if (it == ownAt_.end()) return std::nullopt;
+  return own_[it->second];
+}
+
+RecordBook::OwnOffer RecordBook::OfferOwnWin(PlayMode mode, const std::string& level, uint32_t ms, int32_t points,
+                                             const std::string& name) {
+  OwnOffer offer;
+  if (!ValidPlayerName(name) || !IsLevelKey(level) || ms == 0 || points < 0) return offer;
+  const auto [at, added] = ownAt_.try_emplace(OwnKey{mode, level, name}, own_.size());
+  if (added) {
+    own_.push_back(OwnLevelRecord{mode, level, ms, points, name});
+    offer.Time.PlayerBest = offer.Points.PlayerBest = true;
+  } else {
+    OwnLevelRecord& r = own_[at->second];
+    if (ms < r.Ms) {
+      r.Ms = ms;
+      offer.Time.PlayerBest = offer.Time.Improved = true;
+    }
+    if (points > r.Points) {
+      r.Points = points;
+      offer.Points.PlayerBest = offer.Points.Improved = true;
+    }
+  }
+  if (offer.Time.PlayerBest || offer.Points.PlayerBest) ++version_;
+  return offer;
+}
+
+std::string LevelRecordKey(std::string_view levelBytes) {
+  const uLong crc = ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(levelBytes.data()),
+                            static_cast<uInt>(levelBytes.size()));
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(crc & 0xFFFFFFFFul));
+  return hex;
 }
 
 std::string FormatPlayTime(uint32_t ms) {

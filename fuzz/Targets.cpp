@@ -7,6 +7,7 @@
 
 #include "boa/BOA.h"
 #include "boa/BoaWriter.h"
+#include "board/LevelCode.h"
 #include "board/LevelFile.h"
 #include "board/PlayerFiles.h"
 #include "board/PlayerSettings.h"
@@ -193,10 +194,48 @@ int FuzzRecords(const uint8_t* data, size_t size) {
   });
 }
 
-const Target kTargets[12] = {
-    {"boa", FuzzBoa},         {"boaraw", FuzzBoaRaw},       {"level", FuzzLevel},       {"savedgame", FuzzSavedGame},
-    {"profile", FuzzProfile}, {"register", FuzzRegister},   {"bmp", FuzzBmp},           {"jpeg", FuzzJpeg},
-    {"cursor", FuzzCursor},   {"catalogue", FuzzCatalogue}, {"settings", FuzzSettings}, {"records", FuzzRecords},
+namespace {
+
+// What a level reader gave must be a level or a message, never both; a
+// level must be playable, and write to a code and a file that read back the
+// same.
+void CheckRead(const LevelRead& read) {
+  if (read.Level.has_value() == !read.Error.empty()) __builtin_trap();
+  if (!read.Level) return;
+  const CustomLevel& level = *read.Level;
+  if (!PlayableFaults(level.Level).empty() || CleanTitle(level.Title) != level.Title) __builtin_trap();
+  const std::string bytes = LevelFileBytes(level.Level);
+  const std::string code = EncodeLevelCode(level);
+  if (code.size() > MaxCodeLength) __builtin_trap();
+  for (const LevelRead& again : {DecodeLevelCode(code), ReadLevelFile(CustomLevelFileBytes(level), "again")})
+    if (!again.Level || LevelFileBytes(again.Level->Level) != bytes || again.Level->Title != level.Title ||
+        again.Level->Proof != level.Proof)
+      __builtin_trap();
+}
+
+}  // namespace
+
+int FuzzLevelCode(const uint8_t* data, size_t size) {
+  return Guarded([&] {
+    CheckRead(DecodeLevelCode(View(data, size)));
+    CheckRead(ReadLevelFile(View(data, size), "fuzz.zlevel"));
+  });
+}
+
+const Target kTargets[13] = {
+    {"boa", FuzzBoa},
+    {"boaraw", FuzzBoaRaw},
+    {"level", FuzzLevel},
+    {"savedgame", FuzzSavedGame},
+    {"profile", FuzzProfile},
+    {"register", FuzzRegister},
+    {"bmp", FuzzBmp},
+    {"jpeg", FuzzJpeg},
+    {"cursor", FuzzCursor},
+    {"catalogue", FuzzCatalogue},
+    {"settings", FuzzSettings},
+    {"records", FuzzRecords},
+    {"levelcode", FuzzLevelCode},
 };
 
 TargetFn FindTarget(const std::string& name) {

@@ -23,6 +23,7 @@ int FuzzCursor(const uint8_t* data, size_t size);
 int FuzzCatalogue(const uint8_t* data, size_t size);  // a .mo message catalogue
 int FuzzSettings(const uint8_t* data, size_t size);   // a player's NAMESettings.dat
 int FuzzRecords(const uint8_t* data, size_t size);    // Records.dat
+int FuzzLevelCode(const uint8_t* data, size_t size);  // a level code, and the same bytes as a shared level file
 
 struct Target {
   const char* Name;  // also the folder name under fuzz/corpus and fuzz/regressions
@@ -30,7 +31,7 @@ struct Target {
 };
 
 // Every target, in a fixed order.
-extern const Target kTargets[12];
+extern const Target kTargets[13];
 
 // The target called `name`, or nullptr.
 TargetFn FindTarget(const std::string& name);

@@ -61,6 +61,10 @@ Action KeyAction(int key) {
       return Of(ActionKind::Previous);
     case vk::F11:
       return Of(ActionKind::FullScreen);
+    case vk::Undo:
+      return Of(ActionKind::Undo);
+    case vk::Redo:
+      return Of(ActionKind::Redo);
     default:
       return Of(ActionKind::Other);
   }

@@ -41,7 +41,9 @@ enum class ActionKind : uint8_t {
   Next,        // the focus forward in Tab order
   Previous,    // and backward
   FullScreen,  // full screen on or off, on any screen
-  Other,       // no meaning of its own: counts where any key does ("Time out!")
+  Undo,        // the level editor's undo and redo (Ctrl+Z, Ctrl+Y)
+  Redo,
+  Other,  // no meaning of its own: counts where any key does ("Time out!")
 };
 
 struct Action {

@@ -20,10 +20,13 @@ enum class MouseButton { Left, Right, Middle };
 
 // Virtual key codes, as the game's key handler knows them.
 namespace vk {
-constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27, Space = 32,
-              End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46, P = 80, F11 = 122;
+constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27, Space = 32, End = 35, Home = 36,
+              Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46, P = 80, F11 = 122;
 // Shift+Tab, sent as one key (the game has no other use for Shift).
 constexpr int BackTab = 0x202;
+// Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z; Ctrl+V or Shift+Insert: each sent as one
+// key, as the game has no other use for Ctrl.
+constexpr int Undo = 0x203, Redo = 0x204, Paste = 0x205;
 }  // namespace vk
 
 // Receives the input of the window, already mapped to client coordinates of
@@ -98,6 +101,12 @@ class Backend {
   // Text typed into the focused edit arrives through InputSink::TextInput
   // while text input is on.
   virtual void SetTextInput(bool on) = 0;
+
+  // The system's clipboard: a text put there for the player to paste
+  // elsewhere (a level's code), and the text there now ("" when it holds
+  // none). A paste (vk::Paste) takes it.
+  virtual void SetClipboardText(const std::string& /*text*/) {}
+  virtual std::string GetClipboardText() { return ""; }
 
   // The desktop asks programs for less motion (GNOME's animations turned
   // off, the browser's prefers-reduced-motion): the default of a player who

@@ -1,14 +1,17 @@
 #include "platform/FolderFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <deque>
+#include <set>
 
 #include "platform/Errors.h"
 #include "platform/I18n.h"
@@ -100,6 +103,19 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 FolderFiles::FolderFiles(std::string path) : path_(WithSlash(std::move(path))) {}
 
+int FolderFiles::ReadAtMost(const std::string& name, size_t max, std::string& data) {
+  std::string read;
+  if (const int err = Read(name, read)) return err;
+  if (read.size() > max) return EFBIG;
+  data = std::move(read);
+  return 0;
+}
+
+int FolderFiles::List(const std::string&, std::vector<std::string>& names) {
+  names.clear();
+  return ENOTSUP;
+}
+
 // --- DiskFolder --------------------------------------------------------------------
 
 DiskFolder::DiskFolder(const std::string& path) : FolderFiles(path) {
@@ -121,7 +137,7 @@ std::vector<std::string> DiskFolder::Roots() const {
   return roots;
 }
 
-int DiskFolder::OpenParent(const std::string& name, std::string& leaf) const {
+int DiskFolder::OpenParent(const std::string& name, std::string& leaf, bool make) const {
   if (fd_ < 0) {
     errno = openError_;
     return -1;
@@ -131,7 +147,12 @@ int DiskFolder::OpenParent(const std::string& name, std::string& leaf) const {
   if (slash == std::string::npos) return fd_;
   int dir = fd_;
   for (const std::string& part : Parts(name.substr(0, slash))) {
-    const int next = OpenFolderAt(dir, part.c_str(), O_NOFOLLOW);
+    int next = OpenFolderAt(dir, part.c_str(), O_NOFOLLOW);
+    // A folder made here is the player's alone, as the players' folder is;
+    // mkdirat never follows a link, and one standing there fails the open.
+    if (next < 0 && errno == ENOENT && make && part != ".." &&
+        (::mkdirat(dir, part.c_str(), 0700) == 0 || errno == EEXIST))
+      next = OpenFolderAt(dir, part.c_str(), O_NOFOLLOW);
     const int err = errno;
     CloseParent(dir);
     if (next < 0) {
@@ -181,7 +202,9 @@ int DiskFolder::ReadLink(const std::string& name, std::string& target) {
   return 0;
 }
 
-int DiskFolder::Read(const std::string& name, std::string& data) {
+int DiskFolder::Read(const std::string& name, std::string& data) { return ReadAtMost(name, SIZE_MAX, data); }
+
+int DiskFolder::ReadAtMost(const std::string& name, size_t max, std::string& data) {
   std::string leaf;
   const int dir = OpenParent(name, leaf);
   if (dir < 0) return errno;
@@ -197,6 +220,7 @@ int DiskFolder::Read(const std::string& name, std::string& data) {
   if (::fstat(fd, &st) != 0) return done(errno);
   if (S_ISDIR(st.st_mode)) return done(EISDIR);
   if (!S_ISREG(st.st_mode)) return done(NotRegular);
+  if (static_cast<uint64_t>(st.st_size) > max) return done(EFBIG);
   std::string result;
   result.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
@@ -205,6 +229,8 @@ int DiskFolder::Read(const std::string& name, std::string& data) {
     if (n < 0) return done(errno);
     if (n == 0) break;
     result.append(buf, static_cast<size_t>(n));
+    // It grew while it was read.
+    if (result.size() > max) return done(EFBIG);
   }
   data = std::move(result);
   return done(0);
@@ -212,7 +238,7 @@ int DiskFolder::Read(const std::string& name, std::string& data) {
 
 int DiskFolder::Write(const std::string& name, const std::string& data) {
   std::string leaf;
-  const int dir = OpenParent(name, leaf);
+  const int dir = OpenParent(name, leaf, true);
   if (dir < 0) return errno;
   const int err = WriteWholeFileAt(dir, leaf, data);
   CloseParent(dir);
@@ -231,6 +257,58 @@ int DiskFolder::Remove(const std::string& name) {
   if (result == 0) (void)Retrying([&] { return ::fsync(dir); });
   CloseParent(dir);
   return result == 0 || err == ENOENT ? 0 : err;
+}
+
+int DiskFolder::List(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  if (fd_ < 0) return openError_;
+  const std::deque<std::string> parts = Parts(folder);
+  if (std::find(parts.begin(), parts.end(), "..") != parts.end()) return EINVAL;
+  // Every folder on the way and the folder itself opened without following
+  // a link; the last one for reading its entries.
+  int dir = Retrying([&] { return ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  for (size_t i = 0; i < parts.size() && dir >= 0; ++i) {
+    const char* part = parts[i].c_str();
+    const int next = i + 1 < parts.size() ? OpenFolderAt(dir, part, O_NOFOLLOW) : Retrying([&] {
+      return ::openat(dir, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    const int err = errno;
+    ::close(dir);
+    errno = err;
+    dir = next;
+  }
+  if (dir < 0) return errno == ENOENT ? 0 : errno;
+  DIR* d = ::fdopendir(dir);
+  if (!d) {
+    const int err = errno;
+    ::close(dir);
+    return err;
+  }
+  // The first ListMax by name, however many there are; a folder of very
+  // many entries is read only so far.
+  constexpr size_t ScanMax = 100000;
+  std::set<std::string> kept;
+  errno = 0;
+  size_t scanned = 0;
+  while (const dirent* e = ::readdir(d)) {
+    if (++scanned > ScanMax) break;
+    const std::string name = e->d_name;
+    if (name.empty() || name.front() == '.') continue;
+    bool regular = e->d_type == DT_REG;
+    if (e->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      regular = ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    }
+    if (!regular) continue;
+    kept.insert(name);
+    if (kept.size() > ListMax) kept.erase(std::prev(kept.end()));
+    errno = 0;
+  }
+  const int err = scanned > ScanMax ? 0 : errno;
+  ::closedir(d);
+  if (err) return err;
+  names.assign(kept.begin(), kept.end());
+  return 0;
 }
 
 // --- the safe write ------------------------------------------------------------------
@@ -328,6 +406,12 @@ Resolved ResolveInFolder(FolderFiles& files, const std::string& name) {
       continue;
     }
     if (todo.empty()) return Resolved{at, kind};
+    // A folder on the way that is not made yet: nothing stands below it
+    // either (a write makes it).
+    if (kind == FolderFiles::Kind::Missing && std::find(todo.begin(), todo.end(), "..") == todo.end()) {
+      done.insert(done.end(), todo.begin(), todo.end());
+      return Resolved{Joined(done), FolderFiles::Kind::Missing};
+    }
     // A folder on the way: anything else there ends the path.
     if (kind == FolderFiles::Kind::Missing) Fail(shown, ENOENT);
     if (kind != FolderFiles::Kind::Folder) Fail(shown, ENOTDIR);
@@ -335,7 +419,7 @@ Resolved ResolveInFolder(FolderFiles& files, const std::string& name) {
   return Resolved{Joined(done), FolderFiles::Kind::Folder};
 }
 
-std::optional<std::string> ReadChecked(FolderFiles& files, const std::string& name) {
+std::optional<std::string> ReadChecked(FolderFiles& files, const std::string& name, size_t max) {
   const Resolved r = ResolveInFolder(files, name);
   const std::string shown = files.Path() + name;
   switch (r.Kind) {
@@ -349,7 +433,8 @@ std::optional<std::string> ReadChecked(FolderFiles& files, const std::string& na
       Fail(shown, FolderFiles::NotRegular);
   }
   std::string data;
-  if (const int err = files.Read(r.Name, data)) Fail(shown, err);
+  if (const int err = max == SIZE_MAX ? files.Read(r.Name, data) : files.ReadAtMost(r.Name, max, data))
+    Fail(shown, err);
   return data;
 }
 
@@ -367,6 +452,18 @@ void RemoveChecked(FolderFiles& files, const std::string& name) {
     errno = err;
     ThrowCannotDelete(files.Path() + name);
   }
+}
+
+std::vector<std::string> ListChecked(FolderFiles& files, const std::string& folder) {
+  // Found by the rules of a player's file: a link inside the folder is
+  // followed, one out of it refused.
+  const Resolved r = ResolveInFolder(files, folder);
+  const std::string shown = files.Path() + folder + (folder.empty() ? "" : "/");
+  std::vector<std::string> names;
+  if (r.Kind == FolderFiles::Kind::Missing) return names;
+  if (r.Kind != FolderFiles::Kind::Folder) Fail(shown, ENOTDIR);
+  if (const int err = files.List(r.Name, names)) Fail(shown, err);
+  return names;
 }
 
 size_t NameMax(const std::string& folder) {

@@ -2,7 +2,7 @@
 // players' folder is kept on.
 //
 //   FolderFiles ...... what the game asks of a folder (stat, read a link,
-//                      read, write or remove a whole file)
+//                      read, write or remove a whole file, list a folder)
 //   DiskFolder ....... the real one, every call relative to the folder's
 //                      open descriptor (the openat family)
 //   ResolveInFolder .. where a name really leads, links followed, never out
@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,14 +50,31 @@ class FolderFiles {
   // folder (EISDIR); anything else that is no regular file is NotRegular.
   // Never waits for a writer of a pipe.
   virtual int Read(const std::string& name, std::string& data) = 0;
+  // The same, for a file that may be at most `max` bytes: a larger one
+  // fails with EFBIG, and a folder that can tell the size first never
+  // reads it in (a huge file where a small one belongs costs nothing).
+  virtual int ReadAtMost(const std::string& name, size_t max, std::string& data);
   // Replaces `name` whole, so that a crash or a kill at any moment leaves
   // the old file or the new one: a temporary file beside it, flushed,
   // renamed over it, the folder flushed. Whatever stands at `name` is
   // replaced, a link too (its target is left alone). The new file keeps the
-  // old one's permissions.
+  // old one's permissions. Folders on the way that do not exist yet are
+  // made (only for the folder's own user, as the players' folder is), never
+  // through a link.
   virtual int Write(const std::string& name, const std::string& data) = 0;
   // One that is already gone is no failure.
   virtual int Remove(const std::string& name) = 0;
+
+  // The most names List gives: a folder of thousands of files is shown in
+  // part, never read for ever.
+  static constexpr size_t ListMax = 500;
+  // The regular files of the folder `folder` of the folder (no link is
+  // followed on the way, nor at the folder itself), by name in byte order,
+  // the first ListMax of them. Names starting with '.' are left out (hidden
+  // and temporary files), and so is anything that is no regular file. A
+  // folder that does not exist holds nothing (that is no error). A folder
+  // that cannot list (ENOTSUP) keeps none.
+  virtual int List(const std::string& folder, std::vector<std::string>& names);
 
  private:
   std::string path_;
@@ -81,14 +99,17 @@ class DiskFolder final : public FolderFiles {
   int Stat(const std::string& name, Kind& kind) override;
   int ReadLink(const std::string& name, std::string& target) override;
   int Read(const std::string& name, std::string& data) override;
+  int ReadAtMost(const std::string& name, size_t max, std::string& data) override;
   int Write(const std::string& name, const std::string& data) override;
   int Remove(const std::string& name) override;
+  int List(const std::string& folder, std::vector<std::string>& names) override;
 
  private:
   // The folder that holds `name` (the folder itself, or one below it opened
   // without following links; the caller closes it when it is not fd_) and
   // the name's last part; -1 with errno set when a folder on the way fails.
-  int OpenParent(const std::string& name, std::string& leaf) const;
+  // With `make`, a folder on the way that does not exist is made first.
+  int OpenParent(const std::string& name, std::string& leaf, bool make = false) const;
   void CloseParent(int dir) const;
 
   int fd_ = -1;
@@ -110,7 +131,8 @@ struct Resolved {
 Resolved ResolveInFolder(FolderFiles& files, const std::string& name);
 
 // A player's file (the register, a profile, a saved game): nullopt when it
-// does not exist (also a link inside the folder to a file not made yet).
+// does not exist (also a link inside the folder to a file not made yet, or
+// a file in a folder of the folder that is not made yet).
 // Only a regular file whose place, after any links, lies inside the folder
 // is read or written: a pipe, a device, a socket or a folder in its place,
 // and a link that leads out of the folder, are refused with the "Cannot
@@ -119,11 +141,19 @@ Resolved ResolveInFolder(FolderFiles& files, const std::string& name);
 // ever, and a link out of the folder would let a file of the player's name
 // reach any file the player may write. A link inside the folder is written
 // through: its target is replaced, the link stays.
-std::optional<std::string> ReadChecked(FolderFiles& files, const std::string& name);
+// A file larger than `max` bytes is refused with the "Cannot open file"
+// error (EFBIG).
+std::optional<std::string> ReadChecked(FolderFiles& files, const std::string& name, size_t max = SIZE_MAX);
 void WriteChecked(FolderFiles& files, const std::string& name, const std::string& data);
 // Deletes `name` itself (a link, not its target); throws "Cannot delete
 // file ...".
 void RemoveChecked(FolderFiles& files, const std::string& name);
+// The names of FolderFiles::List for a folder of the players' folder, found
+// as a player's file is (a link inside the folder followed, one out of it
+// refused): none when it does not exist; throws "Cannot open file
+// "<path>/". <why>" when something else stands there or it cannot be
+// listed.
+std::vector<std::string> ListChecked(FolderFiles& files, const std::string& folder);
 
 // The longest file name (in bytes) the folder's file system takes, or a
 // very large number when it sets no limit.

@@ -67,10 +67,13 @@ std::vector<std::string> MemoryFolder::Written() const {
   return written_;
 }
 
-int MemoryFolder::Parents(const std::string& name) const {
+int MemoryFolder::Parents(const std::string& name, bool missingOk) const {
   for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
     const auto it = entries_.find(name.substr(0, slash));
-    if (it == entries_.end()) return ENOENT;
+    if (it == entries_.end()) {
+      if (missingOk) return 0;  // nothing below it either
+      return ENOENT;
+    }
     // A folder on the way is opened without following a link.
     if (it->second.What == Kind::Link) return ELOOP;
     if (it->second.What != Kind::Folder) return ENOTDIR;
@@ -126,8 +129,11 @@ int MemoryFolder::Write(const std::string& name, const std::string& data) {
   if (WriteDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(WriteDelayMs));
   if (BeforeWrite) BeforeWrite(name);
   const std::lock_guard lock(mutex_);
-  if (const int err = Parents(name)) return err;
+  if (const int err = Parents(name, true)) return err;
   if (writeError_) return writeError_;
+  // The folders on the way that are not there yet are made, as a disk's are.
+  for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+    entries_.try_emplace(name.substr(0, slash), Entry{Kind::Folder, ""});
   const auto it = entries_.find(name);
   // The rename of a safe write replaces whatever stands there but a folder.
   if (it != entries_.end() && it->second.What == Kind::Folder) return EISDIR;
@@ -144,6 +150,29 @@ int MemoryFolder::Remove(const std::string& name) {
   if (it->second.What == Kind::Folder) return EISDIR;
   if (removeError_) return removeError_;
   entries_.erase(it);
+  return 0;
+}
+
+int MemoryFolder::List(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  const std::lock_guard lock(mutex_);
+  const std::string prefix = folder.empty() ? "" : folder + "/";
+  if (!folder.empty()) {
+    if (const int err = Parents(prefix, true)) return err;
+    const auto it = entries_.find(folder);
+    if (it == entries_.end()) return 0;
+    if (it->second.What == Kind::Link) return ELOOP;
+    if (it->second.What != Kind::Folder) return ENOTDIR;
+    if (const auto e = readErrors_.find(folder); e != readErrors_.end() && e->second) return e->second;
+  }
+  // The map keeps its names in byte order.
+  for (auto it = entries_.lower_bound(prefix); it != entries_.end() && it->first.starts_with(prefix); ++it) {
+    const std::string leaf = it->first.substr(prefix.size());
+    if (leaf.empty() || leaf.front() == '.' || leaf.find('/') != std::string::npos) continue;
+    if (it->second.What != Kind::Regular) continue;
+    names.push_back(leaf);
+    if (names.size() == ListMax) break;
+  }
   return 0;
 }
 

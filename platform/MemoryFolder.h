@@ -34,9 +34,9 @@ class MemoryFolder final : public FolderFiles {
   std::optional<std::string> Get(const std::string& name) const;
   Kind KindAt(const std::string& name) const;
 
-  // Failures: an errno for every read of `name` (EACCES: unreadable), for
-  // every write (ENOSPC: full, EROFS: read-only, EACCES) and every
-  // deletion; 0 ends it.
+  // Failures: an errno for every read of `name` (EACCES: unreadable; for a
+  // folder, every listing of it), for every write (ENOSPC: full, EROFS:
+  // read-only, EACCES) and every deletion; 0 ends it.
   void FailReads(const std::string& name, int err);
   void FailWrites(int err);
   void FailRemoves(int err);
@@ -59,6 +59,7 @@ class MemoryFolder final : public FolderFiles {
   int Read(const std::string& name, std::string& data) override;
   int Write(const std::string& name, const std::string& data) override;
   int Remove(const std::string& name) override;
+  int List(const std::string& folder, std::vector<std::string>& names) override;
 
  private:
   struct Entry {
@@ -66,8 +67,9 @@ class MemoryFolder final : public FolderFiles {
     std::string Data;  // a file's bytes, a link's target
   };
   void Set(const std::string& name, Kind kind, const std::string& data);
-  // 0 when every folder on the way to `name` is a folder.
-  int Parents(const std::string& name) const;
+  // 0 when every folder on the way to `name` is a folder; with `missingOk`
+  // a folder not made yet is no failure (a write makes it).
+  int Parents(const std::string& name, bool missingOk = false) const;
 
   mutable std::mutex mutex_;
   std::condition_variable released_;

@@ -74,7 +74,7 @@ std::optional<std::optional<std::string>> PlayersFolder::Newest(const std::strin
   return std::nullopt;
 }
 
-std::optional<std::string> PlayersFolder::Read(const std::string& name) {
+std::optional<std::string> PlayersFolder::Read(const std::string& name, size_t max) {
   if (!files_) return std::nullopt;
   if (const Quiet* q = QuietOf(name)) return q->Data;
   {
@@ -82,13 +82,51 @@ std::optional<std::string> PlayersFolder::Read(const std::string& name) {
     if (auto newest = Newest(name)) return *newest;
   }
   try {
-    std::optional<std::string> data = ReadChecked(*files_, name);
+    std::optional<std::string> data = ReadChecked(*files_, name, max);
     unreadable_.erase(name);
     return data;
   } catch (const GameError&) {
     unreadable_.insert(name);
     throw;
   }
+}
+
+std::vector<std::string> PlayersFolder::List(const std::string& folder) {
+  if (!files_) return {};
+  std::set<std::string> names;
+  for (std::string& name : ListChecked(*files_, folder)) names.insert(std::move(name));
+  // What the game handed over stands above the disk, as for a read.
+  const std::string prefix = folder.empty() ? "" : folder + "/";
+  auto below = [&prefix](const std::string& name) {
+    return name.starts_with(prefix) && name.size() > prefix.size() &&
+           name.find('/', prefix.size()) == std::string::npos && name[prefix.size()] != '.';
+  };
+  std::set<std::string> handed;
+  for (const Quiet& q : quiet_)
+    if (below(q.Name)) handed.insert(q.Name);
+  const std::lock_guard lock(mutex_);
+  for (const Job& job : queue_)
+    if (below(job.Name)) handed.insert(job.Name);
+  if (current_ && below(current_->Name)) handed.insert(current_->Name);
+  for (const auto& [name, failing] : failing_)
+    if (below(name)) handed.insert(name);
+  for (const std::string& name : handed) {
+    const std::string leaf = name.substr(prefix.size());
+    if (QuietOf(name)) {
+      names.insert(leaf);
+      continue;
+    }
+    const std::optional<std::optional<std::string>> newest = Newest(name);
+    // A failed Keep write or deletion: the disk has the file as it is.
+    if (!newest) continue;
+    if (newest->has_value())
+      names.insert(leaf);
+    else
+      names.erase(leaf);
+  }
+  std::vector<std::string> list(names.begin(), names.end());
+  if (list.size() > FolderFiles::ListMax) list.resize(FolderFiles::ListMax);
+  return list;
 }
 
 bool PlayersFolder::Exists(const std::string& name) {

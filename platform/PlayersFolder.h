@@ -1,5 +1,6 @@
 // The players' folder: the one place where the game writes (the register,
-// the profiles and the saved games), and the one owner of it. Everything
+// the profiles, the saved games, the records and the players' own levels in
+// folders of their own), and the one owner of it. Everything
 // here exists so that nothing a player earned is ever lost or written over,
 // and so that a slow disk never stalls a frame:
 //
@@ -36,6 +37,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -94,8 +96,15 @@ class PlayersFolder {
   // waiting or being written, or of a failed Retry write, come first. One
   // that exists but cannot be read (or is no plain file of the folder)
   // throws GameError, and from then on is never written over in this run,
-  // until it has been read or the game deletes it.
-  std::optional<std::string> Read(const std::string& name);
+  // until it has been read or the game deletes it. A file on the disk
+  // larger than `max` bytes is refused so (its data are never read in).
+  std::optional<std::string> Read(const std::string& name, size_t max = SIZE_MAX);
+  // The files of a folder of the folder (FolderFiles::List, ListChecked),
+  // as the game sees them: a write handed over and not done yet (or a
+  // failed Retry write) adds its file, a deletion not done yet takes it
+  // away. None when the folder does not exist; throws GameError when it
+  // cannot be listed.
+  std::vector<std::string> List(const std::string& folder);
   // Whether Read finds something: data, or an error to show (a link out of
   // the folder); a pipe or a folder in its place is nothing.
   bool Exists(const std::string& name);

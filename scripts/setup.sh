@@ -4,13 +4,15 @@
 # and a robot for the real-window test, the validators of the desktop files,
 # pixman for the benchmark's comparison, Chromium and npm (which installs the
 # browser tests' driver from their lock file).
+# shared-mime-info gives msgfmt the rules for translating the level files'
+# MIME type; with --test, update-mime-database, xmllint and mimetype check it.
 set -euo pipefail
 PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libstb-dev libjpeg62-turbo-dev zlib1g-dev libcairo2-dev
-  libgtest-dev libbenchmark-dev fonts-comic-neue fonts-dejavu-core gettext)
+  libgtest-dev libbenchmark-dev fonts-comic-neue fonts-dejavu-core gettext shared-mime-info)
 if [[ "${1:-}" == "--test" ]]; then
   PACKAGES+=(xvfb xdotool openbox x11-apps x11-utils desktop-file-utils appstream man-db libpixman-1-dev
-    debhelper dpkg-dev lintian libfaketime chromium)
+    debhelper dpkg-dev lintian libfaketime chromium libxml2-utils libfile-mimeinfo-perl)
 fi
 # With --web also what the browser build needs: the compiler, node for its
 # tools, oggenc for the musics, dpkg-source to unpack the libraries' sources.

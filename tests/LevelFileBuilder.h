@@ -36,3 +36,9 @@ inline std::string LevelFileBytes(const std::function<uint8_t(int c, int r)>& co
 inline std::string LevelFileBytes(std::string_view digits, const LevelSpec& spec = {}) {
   return LevelFileBytes([&](int c, int r) { return static_cast<uint8_t>(digits[BoardCols * r + c] - '0'); }, spec);
 }
+
+// The level of those 150 digits as the game reads it (ParseLevelFile's
+// checks apply: the spec's kinds and seconds must be valid).
+inline LevelData LevelOf(std::string_view digits, const LevelSpec& spec = {}) {
+  return ParseLevelFile(LevelFileBytes(digits, spec), "test level");
+}

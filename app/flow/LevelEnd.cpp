@@ -93,6 +93,13 @@ void TZumbrelGameForm::FinishLevelEnd() {
   G.TimeOutWaiting = false;
   G.TimeBonusClock = 0;
 
+  if (Side.Active()) {
+    // Won, lost or left: back to where the level came from, the player's
+    // own put back.
+    EndSideLevel(true);
+    WriteProgress();
+    return;
+  }
   switch (G.Outcome) {
     case LevelOutcome::Won:
       // A level index beyond the last (a damaged saved game) ends the pack

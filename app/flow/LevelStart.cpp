@@ -29,7 +29,11 @@ void TZumbrelGameForm::StartGameTimTimer() {
   DrawTimeBar(frame, length, Pics.TimPictures[2]);
   DrawMasked(Pics.Box, Pics.BoxM, layout::ScoreBoxX, layout::ScoreBoxY, 0, frame);
   // TRANSLATORS: the bee's bubble at a level's start; each line at most 120 px
-  SetCaption(platform::Fill(platform::Tr("Level %d"), {std::to_string(G.LevelIndex + 1)}), platform::Tr("Go"), 1000);
+  if (Side.Active())
+    // TRANSLATORS: the level start of a player's own level without a title
+    SetCaption(Side.Title.empty() ? platform::Tr("Your level") : Side.Title, platform::Tr("Go"), 1000);
+  else
+    SetCaption(platform::Fill(platform::Tr("Level %d"), {std::to_string(G.LevelIndex + 1)}), platform::Tr("Go"), 1000);
   DrawCaptionPlate(frame);
   DrawScoreAndLives();
   EndFrame();

@@ -55,7 +55,7 @@ bool TZumbrelGameForm::LoadLevel(uint8_t index, LevelRun run) {
   G.LevelTimeKnown = true;
   try {
     const std::string path = GameDir + LevelFileName(G.CurrentPack, index);
-    const LevelData level = ParseLevelFile(platform::ReadWholeFile(path), path);
+    const LevelData level = Side.Active() ? Side.Level : ParseLevelFile(platform::ReadWholeFile(path), path);
     const LevelLook look = ChooseLook(level, G.Rng);
 
     // The pictures that change are loaded aside and taken over only when all
@@ -95,6 +95,11 @@ bool TZumbrelGameForm::LoadLevel(uint8_t index, LevelRun run) {
     // A level past the first is a place in the pack the player reached: it
     // is kept as the pack's saved game, so that once the file is back the
     // pack goes on there (Continue) instead of at its first level.
+    if (Side.Active()) {
+      Backend.ShowError(e.what());
+      EndSideLevel(true);
+      return false;
+    }
     if (index > 0) {
       const std::string place = EncodePlaceInPack(G, index);
       Files.Write(SavedGameNameNow(), place);

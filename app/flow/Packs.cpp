@@ -12,6 +12,9 @@
 // taller). A finished pack's plate is gold; one finished only relaxed is
 // sky blue and carries a small crescent moon. The plates are drawn when the
 // screen starts (ReadPackProgress); a frame only copies them.
+//
+// Beside Back, "My levels" and "Levels from friends" lead to the levels
+// that belong to no pack (app/ownlevels/).
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -246,7 +249,7 @@ bool TZumbrelGameForm::ChoosePack(uint16_t pack) {
   ClickSound->Play();
   G.CurrentPack = pack;
   PacksTim.SetEnabled(false);
-  BckBtn.Visible = false;
+  BckBtn.Visible = Own.PacksMineBtn.Visible = Own.PacksFriendsBtn.Visible = false;
   G.HoverPack = 0;
   Form.SetCursor(1);  // the form's own cursor: the system arrow until the next move
   G.ToolMode = 0;

@@ -111,7 +111,7 @@ void TZumbrelGameForm::FormHidden(bool hidden) {
   // is over (won, or lost after "Time out!") is left to its own end.
   const bool leaving = GameMenuTim.Enabled() && G.DialogMove == -1 && G.Pause == PauseChoice::Leave;
   const bool inPlay = GameMenuTim.Enabled() || ShuffleTim.Enabled() || StartGameTim.Enabled() || GameTim.Enabled();
-  if (!inPlay || leaving || LevelCleared() || G.TimeOutWaiting || HideTim.Enabled()) return;
+  if (!inPlay || leaving || Side.Active() || LevelCleared() || G.TimeOutWaiting || HideTim.Enabled()) return;
   if (SaveGame()) {
     keptWhileHidden_ = true;
     // Its note, at once: a tab out of sight may be ended without a word.
@@ -121,6 +121,12 @@ void TZumbrelGameForm::FormHidden(bool hidden) {
 }
 
 void TZumbrelGameForm::KeepGameAtClose() {
+  // A level outside the packs has no saved game: it is given up, and the
+  // player's own are back for the profile written at the end.
+  if (Side.Active()) {
+    EndSideLevel(false);
+    return;
+  }
   if (GameMenuTim.Enabled()) {
     // The player has already left through the menu (it slides out with a
     // choice other than Resume): "Save && Exit" has saved, "Exit" gives the

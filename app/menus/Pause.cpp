@@ -42,7 +42,9 @@ void PauseGame(TZumbrelGameForm& f, bool stopAlarm) {
 }
 
 void ShowMenuButtons(TZumbrelGameForm& f, bool show) {
-  f.ResumeBtn.Visible = f.SEBtn.Visible = f.EBtn.Visible = show;
+  f.ResumeBtn.Visible = f.EBtn.Visible = show;
+  // A level outside the packs cannot be saved: it is only left.
+  f.SEBtn.Visible = show && !f.Side.Active();
 }
 
 }  // namespace
@@ -99,6 +101,7 @@ void TZumbrelGameForm::ResumeBtnClick() {
 }
 
 void TZumbrelGameForm::SEBtnClick() {
+  if (Side.Active()) return;
   // First the save. One that fails leaves the menu open with the game as it
   // was (it can still be left with "Exit"). The error box shows the file the
   // first time only; the bee says it at every refused click, so that a

@@ -27,6 +27,13 @@ bool SameName(const std::string& a, const std::string& b) { return platform::Upp
 // (the effects' volume: an older game reads it as the one volume).
 ProfileData CurrentProfile(const TZumbrelGameForm& f) {
   const GameState& g = f.G;
+  // While a level outside the packs plays, the player's own stand aside.
+  if (f.Side.Active()) {
+    const SidePlay& s = f.Side;
+    return ProfileData{
+        s.TrashCharge, s.BombCharge,    s.TimeCharge,     s.FireCharge, s.Score,
+        s.Lives,       g.UnlockedPacks, g.CompletedPacks, g.FullScreen, static_cast<uint8_t>(f.EffectsVolume())};
+  }
   return ProfileData{
       g.TrashCharge, g.BombCharge,    g.TimeCharge,     g.FireCharge, g.Score,
       g.Lives,       g.UnlockedPacks, g.CompletedPacks, g.FullScreen, static_cast<uint8_t>(f.EffectsVolume())};

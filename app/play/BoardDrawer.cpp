@@ -13,6 +13,7 @@
 
 #include "app/Layout.h"
 #include "app/ZumbrelGameForm.h"
+#include "app/play/CellLook.h"
 #include "board/CellCodes.h"
 #include "board/Rules.h"
 #include "gfx/Compositing.h"
@@ -54,6 +55,19 @@ bool Lit(const GameState& g, int c) {
 }
 
 }  // namespace
+
+void DrawCellPictures(const Catalogue& pics, Picture& frame, uint8_t code, int x, int y, uint8_t fade) {
+  if (code == 0) return;
+  DrawMasked(FloorPicture(pics, code), pics.CellM, x, y, fade, frame);
+  if (const Picture* net = NetPicture(pics, code)) DrawMasked(*net, pics.LockM, x, y, fade, frame);
+}
+
+void DrawCellRing(Picture& frame, int x, int y, int inset, platform::Color color) {
+  const int i = inset;
+  const int px[6] = {x + i, x + 11 + i / 2, x + 31 - i / 2, x + 42 - i, x + 31 - i / 2, x + 11 + i / 2};
+  const int py[6] = {y + 18, y + i, y + i, y + 18, y + 36 - i, y + 36 - i};
+  for (int k = 0; k < 6; ++k) platform::DrawLine(frame, px[k], py[k], px[(k + 1) % 6], py[(k + 1) % 6], color);
+}
 
 void TZumbrelGameForm::BoardPass(Picture& frame) {
   // Board pass. The moving layer trails the static one by a column and a row,

@@ -92,6 +92,15 @@ bool TZumbrelGameForm::EndLevelOnClick() {
   }
   if (G.TimeOutWaiting) {
     G.TimeOutWaiting = false;
+    if (Side.Active()) {
+      // A level outside the packs costs no life: the player's own are
+      // aside, and it is simply lost.
+      G.Outcome = LevelOutcome::Lost;
+      HideTim.SetEnabled(true);
+      GameTim.SetEnabled(false);
+      HintTim.SetEnabled(false);
+      return true;
+    }
     if (LivesShown() != 0) {
       G.Outcome = LevelOutcome::Lost;
     } else {
@@ -112,7 +121,12 @@ bool TZumbrelGameForm::EndLevelOnClick() {
   }
   // A win that stands (no time-out in the same tick) leaves its records,
   // kept with the profile below.
-  if (ended && G.Outcome == LevelOutcome::Won) KeepWin();
+  if (ended && G.Outcome == LevelOutcome::Won) {
+    if (Side.Active())
+      KeepSideWin();
+    else
+      KeepWin();
+  }
   // The outcome is decided: it is kept at once, so that neither a crash nor
   // a kill during the level end takes it back (the score still counts up on
   // the screen).

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/ScreenPieces.h"
 #include "app/Screens.h"
 #include "app/ZumbrelGameForm.h"
 #include "gfx/Compositing.h"
@@ -62,48 +63,9 @@ bool ValidPack(uint16_t pack) { return std::has_single_bit(pack) && PackIndex(pa
 // The panel: the background under it darkened, with rounded corners and a
 // thin honey edge, made once from the menu background.
 Picture MakePanel(const Picture& back) {
-  Picture panel(Panel.W, Panel.H);
-  const double hw = Panel.W / 2.0, hh = Panel.H / 2.0;
-  for (int y = 0; y < Panel.H; ++y)
-    for (int x = 0; x < Panel.W; ++x) {
-      const int bx = Panel.X + x, by = Panel.Y + y;
-      const Color under = bx < back.Width() && by < back.Height() ? back.Pixel(bx, by) : Rgb(0, 0, 0);
-      // The distance from the rounded edge, negative inside.
-      const double qx = std::abs(x + 0.5 - hw) - (hw - PanelRadius), qy = std::abs(y + 0.5 - hh) - (hh - PanelRadius);
-      const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
-      const double d = outside + std::min(std::max(qx, qy), 0.0) - PanelRadius;
-      auto mix = [](Color a, Color b, double t) {
-        auto m = [t](uint8_t p, uint8_t q) { return static_cast<uint8_t>(std::lround(p + (q - p) * t)); };
-        return Rgb(m(a.R, b.R), m(a.G, b.G), m(a.B, b.B));
-      };
-      const Color dark = Rgb(static_cast<uint8_t>(under.R * 0.32), static_cast<uint8_t>(under.G * 0.28),
-                             static_cast<uint8_t>(under.B * 0.24));
-      Color c = dark;
-      if (d > -1.5) c = mix(dark, Honey, std::min(1.0, (d + 1.5) / 0.75));  // the edge
-      if (d > 0) c = mix(c, under, std::min(1.0, d));                       // smooth outside it
-      panel.SetPixel(x, y, c);
-    }
+  Picture panel = DarkenedPanel(back, Panel, PanelRadius, Honey);
   panel.Name = "BestPanel";
   return panel;
-}
-
-// Text in a box of `width` from x (right-aligned: ending at x + width):
-// stepped down to `smallest` points, then cut with "...", so that a long
-// language or a long name never leaves its column.
-void Cell(platform::Canvas& c, int x, int y, int width, const std::string& text, int size, Color color,
-          bool right = false, int smallest = 10) {
-  platform::Font font = c.font;
-  font.Size = size;
-  font.TextColor = color;
-  int w = 0;
-  font = platform::FitFont(text, font, width, smallest, &w);
-  std::string shown = text;
-  if (w > width) {
-    shown = platform::FitText(text, font, width);
-    w = platform::TextWidth(shown, font);
-  }
-  c.font = font;
-  c.TextOut(right ? x + width - w : x, y, shown);
 }
 
 }  // namespace
@@ -157,35 +119,35 @@ void TZumbrelGameForm::DrawBestTable() {
   else
     Records.Table = Records.Panel;
   Records.Table.Name = "BestTable";
-  platform::Canvas c(Records.Table);
-  c.BrushClear = true;
   // Written in the panel's own coordinates: the places below are the frame's.
   constexpr int X = -Panel.X, Y = -Panel.Y;
   const int width = TextRight - TextLeft;
-  Cell(c, X + TextLeft, Y + HeadingY, width,
-       relaxed ? platform::Tr("Best times, played relaxed") : platform::Tr("Best times against the clock"), HeadingSize,
-       Honey, false, 12);
+  TextInBox(Records.Table, X + TextLeft, Y + HeadingY, width,
+            relaxed ? platform::Tr("Best times, played relaxed") : platform::Tr("Best times against the clock"),
+            HeadingSize, Honey, false, 12);
   // TRANSLATORS: a column heading of the Best screen, at most 80 px (size 12)
-  Cell(c, X + TextLeft, Y + ColumnsY, LabelWidth, platform::Tr("Level"), ColumnsSize, Pale);
+  TextInBox(Records.Table, X + TextLeft, Y + ColumnsY, LabelWidth, platform::Tr("Level"), ColumnsSize, Pale);
   // TRANSLATORS: a column heading of the Best screen: the player's own best; at most 80 px (size 12)
-  Cell(c, X + YoursRight - YoursWidth, Y + ColumnsY, YoursWidth, platform::Tr("Yours"), ColumnsSize, Pale, true);
+  TextInBox(Records.Table, X + YoursRight - YoursWidth, Y + ColumnsY, YoursWidth, platform::Tr("Yours"), ColumnsSize,
+            Pale, true);
   // TRANSLATORS: a column heading of the Best screen: the best of all players here; at most 214 px (size 12)
-  Cell(c, X + ComputerLeft, Y + ColumnsY, TextRight - ComputerLeft, platform::Tr("Best on this computer"), ColumnsSize,
-       Pale);
+  TextInBox(Records.Table, X + ComputerLeft, Y + ColumnsY, TextRight - ComputerLeft,
+            platform::Tr("Best on this computer"), ColumnsSize, Pale);
 
   const std::string* player = G.PlayerName.empty() ? nullptr : &G.PlayerName;
   // One row: the label, the player's best and this computer's with its holder.
   auto row = [&](int y, const std::string& label, const std::optional<std::string>& yours,
                  const std::optional<std::string>& best, const std::string& holder) {
-    Cell(c, X + TextLeft, Y + y, LabelWidth, label, RowSize, White);
-    Cell(c, X + YoursRight - YoursWidth, Y + y, YoursWidth, yours.value_or(Dash), RowSize, yours ? White : Faint, true);
-    Cell(c, X + ComputerLeft, Y + y, ComputerRight - ComputerLeft, best.value_or(Dash), RowSize, best ? White : Faint,
-         true);
+    TextInBox(Records.Table, X + TextLeft, Y + y, LabelWidth, label, RowSize, White);
+    TextInBox(Records.Table, X + YoursRight - YoursWidth, Y + y, YoursWidth, yours.value_or(Dash), RowSize,
+              yours ? White : Faint, true);
+    TextInBox(Records.Table, X + ComputerLeft, Y + y, ComputerRight - ComputerLeft, best.value_or(Dash), RowSize,
+              best ? White : Faint, true);
     // The player's own name stands out where the computer's best is theirs.
     // A long name is cut, never shrunk: the names of a column stand alike.
     if (best)
-      Cell(c, X + HolderLeft, Y + y, TextRight - HolderLeft, holder, RowSize,
-           player && holder == *player ? Honey : Pale, false, RowSize);
+      TextInBox(Records.Table, X + HolderLeft, Y + y, TextRight - HolderLeft, holder, RowSize,
+                player && holder == *player ? Honey : Pale, false, RowSize);
   };
   for (int level = 0; level < LevelsPerPack; ++level) {
     const uint8_t index = static_cast<uint8_t>(level);
@@ -220,7 +182,7 @@ void TZumbrelGameForm::BestTimTimer() {
     font.Size = size;
     int w = 0;
     font = platform::FitFont(text, font, ColumnWidth, 10, &w);
-    Cell(c, ColumnLeft + std::max(0, (ColumnWidth - w) / 2), y, ColumnWidth, text, size, color);
+    TextInBox(frame, ColumnLeft + std::max(0, (ColumnWidth - w) / 2), y, ColumnWidth, text, size, color);
   };
   // TRANSLATORS: under the pack's icon on the Best screen; %d is 1..10; at most 161 px
   centred(PackLabelY, platform::Fill(platform::Tr("Pack %d"), {std::to_string(PackIndex(pack) + 1)}), 16, White);

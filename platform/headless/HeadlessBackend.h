@@ -36,10 +36,18 @@ class HeadlessBackend final : public Backend {
   // The desktop's wish for reduced motion, as a test or the runner sets it.
   bool PrefersReducedMotion() override { return ReducedMotionWish; }
   bool ReducedMotionWish = false;
+  // The clipboard is Clipboard, which a test or the runner may set; the
+  // game's copy is logged ("clipboard TEXT").
+  void SetClipboardText(const std::string& text) override {
+    Clipboard = text;
+    Say("clipboard " + text);
+  }
+  std::string GetClipboardText() override { return Clipboard; }
+  std::string Clipboard;
 
   // One line per observable call: "sound NAME", "stop NAME", "pause NAME",
-  // "resume NAME", "error MESSAGE"; a sound started or resumed at volume 0
-  // adds "silent NAME" after its line.
+  // "resume NAME", "error MESSAGE", "clipboard TEXT"; a sound started or
+  // resumed at volume 0 adds "silent NAME" after its line.
   std::function<void(const std::string&)> Log;
 
   const std::vector<std::string>& Errors() const { return errors_; }

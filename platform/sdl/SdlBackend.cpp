@@ -88,6 +88,16 @@ constexpr int CursorSlots = 32;
 
 // The Windows virtual key of a key, as the game's key handler knows them;
 // -1 for keys the game ignores.
+// The editing shortcuts, which the game takes as keys of their own.
+int WithModifiers(int key, uint16_t mod) {
+  const bool ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0;
+  if (ctrl && key == 'Z') return shift ? vk::Redo : vk::Undo;
+  if (ctrl && key == 'Y') return vk::Redo;
+  if (ctrl && key == 'V') return vk::Paste;
+  if (shift && key == vk::Insert) return vk::Paste;
+  return key;
+}
+
 int VirtualKey(const SDL_Keysym& key) {
   const SDL_Keycode k = key.sym;
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
@@ -115,6 +125,8 @@ int VirtualKey(const SDL_Keysym& key) {
       return vk::End;
     case SDLK_HOME:
       return vk::Home;
+    case SDLK_INSERT:
+      return vk::Insert;
     case SDLK_LEFT:
       return vk::Left;
     case SDLK_UP:
@@ -386,6 +398,8 @@ class SdlBackend final : public Backend {
   void LoadCursor(int slot, const CursorImage& cursor) override;
   void SetCursor(int slot) override;
   void SetTextInput(bool on) override;
+  void SetClipboardText(const std::string& text) override;
+  std::string GetClipboardText() override;
   // GNOME's animations switch, asked once: a desktop setting changed while
   // the game runs is followed at its next start.
   bool PrefersReducedMotion() override {
@@ -1043,6 +1057,22 @@ void SdlBackend::SetTextInput(bool on) {
     SDL_StopTextInput();
 }
 
+// The clipboard needs the video subsystem (the X selection); without the
+// display it is empty and takes nothing.
+void SdlBackend::SetClipboardText(const std::string& text) {
+  if (Lost() || !video_) return;
+  SDL_SetClipboardText(text.c_str());
+}
+
+std::string SdlBackend::GetClipboardText() {
+  if (Lost() || !video_) return "";
+  char* text = SDL_GetClipboardText();
+  if (!text) return "";
+  std::string result = text;
+  SDL_free(text);
+  return result;
+}
+
 void SdlBackend::ShowError(const std::string& message) {
   std::fprintf(stderr, "Zumbrel: %s\n", message.c_str());
   std::fflush(stderr);
@@ -1276,6 +1306,7 @@ void SdlBackend::Dispatch(const SDL_Event& e, InputSink& sink) {
       // Alt+Enter toggles full screen, as F11 does.
       if (key == vk::Return && (e.key.keysym.mod & KMOD_ALT)) key = vk::F11;
       if (key == vk::Tab && (e.key.keysym.mod & KMOD_SHIFT)) key = vk::BackTab;
+      key = WithModifiers(key, e.key.keysym.mod);
       if (key >= 0 && (!e.key.repeat || SystemRepeats(key))) sink.KeyDown(key);
       return;
     }

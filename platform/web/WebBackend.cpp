@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +39,11 @@ void zbjs_sound_play(int id, double fromSeconds);
 void zbjs_sound_pause(int id);
 void zbjs_sound_stop(int id);
 void zbjs_sound_volume(int id, double gain);
+// The page's address from its '#' on, in a buffer for free(), its size in *size.
+uint8_t* zbjs_address_hash(int* size);
+void zbjs_clipboard_set(const char* text);
+// The game's clipboard in a buffer for free(), its size in *size.
+uint8_t* zbjs_clipboard_get(int* size);
 }
 
 namespace platform::web {
@@ -109,6 +115,15 @@ class WebBackend final : public Backend {
   void SetCursor(int slot) override { zbjs_set_cursor(slot); }
   // The browser's prefers-reduced-motion, as the page says it now.
   bool PrefersReducedMotion() override { return zbjs_prefers_reduced_motion() != 0; }
+  void SetClipboardText(const std::string& text) override { zbjs_clipboard_set(text.c_str()); }
+  std::string GetClipboardText() override {
+    int size = 0;
+    uint8_t* bytes = zbjs_clipboard_get(&size);
+    if (!bytes) return "";
+    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::max(size, 0)));
+    std::free(bytes);
+    return text;
+  }
   void SetTextInput(bool on) override {
     textInput_ = on;
     zbjs_set_text_input(on ? 1 : 0);
@@ -310,6 +325,7 @@ struct Game {
   MessageLoop* Loop = nullptr;
   InputSink* Sink = nullptr;
   std::function<void()> AtEnd;
+  std::function<void()> AddressChanged;
   bool Ended = false;
 };
 Game game;
@@ -356,6 +372,17 @@ void RunInBrowser(Backend& backend, MessageLoop& loop, InputSink& sink, std::fun
   AfterRound();
 }
 
+std::string AddressHash() {
+  int size = 0;
+  uint8_t* bytes = zbjs_address_hash(&size);
+  if (!bytes) return "";
+  std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::max(size, 0)));
+  std::free(bytes);
+  return text;
+}
+
+void OnAddressHashChanged(std::function<void()> changed) { game.AddressChanged = std::move(changed); }
+
 }  // namespace platform::web
 
 using platform::web::game;
@@ -376,6 +403,14 @@ EMSCRIPTEN_KEEPALIVE void zb_step() {
 EMSCRIPTEN_KEEPALIVE void zb_advance(int ms) {
   if (!game.Loop || game.Ended || !game.Backend->manual_ || ms < 0) return;
   game.Loop->RunUntil(game.Backend->TickCount() + static_cast<uint32_t>(ms));
+  platform::web::AfterRound();
+}
+
+// The page's address changed its part after '#'. Not input: it reaches the
+// game also while a box is open (the game's answer may be a box of its own).
+EMSCRIPTEN_KEEPALIVE void zb_address_changed() {
+  if (!game.Loop || game.Ended || !game.AddressChanged) return;
+  platform::Guarded(*game.Backend, game.AddressChanged);
   platform::web::AfterRound();
 }
 

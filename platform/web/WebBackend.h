@@ -43,4 +43,11 @@ std::string StorageFolderName();
 // Returns at once; the game lives on in the page's callbacks.
 void RunInBrowser(Backend& backend, MessageLoop& loop, InputSink& sink, std::function<void()> atEnd);
 
+// The part of the page's address from its '#' on ("" without one), as the
+// page has it now: a link may name a level there.
+std::string AddressHash();
+// `changed` runs whenever that part changes while the game runs (a link
+// followed in the same tab, an address edited by hand).
+void OnAddressHashChanged(std::function<void()> changed);
+
 }  // namespace platform::web

@@ -22,10 +22,12 @@ include_directories(${CMAKE_SOURCE_DIR} ${ZB_WEB_DEPS}/include /usr/include/stb)
 macro(zb_web_sources var)
   file(GLOB ${var} CONFIGURE_DEPENDS ${ARGN})
 endmacro()
-zb_web_sources(WEB_PLATFORM_SRC platform/*.cpp platform/text/*.cpp platform/web/*.cpp)
+# The headless backend too: the editor's check plays its games on it.
+zb_web_sources(WEB_PLATFORM_SRC platform/*.cpp platform/text/*.cpp platform/web/*.cpp platform/headless/*.cpp)
 # The desktop's settings are asked of the desktop; the page asks the browser.
 list(FILTER WEB_PLATFORM_SRC EXCLUDE REGEX "/DesktopPrefs\\.cpp$")
-zb_web_sources(WEB_GAME_SRC gfx/*.cpp boa/*.cpp board/*.cpp app/*.cpp app/play/*.cpp app/flow/*.cpp app/menus/*.cpp app/records/*.cpp)
+zb_web_sources(WEB_GAME_SRC gfx/*.cpp boa/*.cpp board/*.cpp app/*.cpp app/play/*.cpp app/flow/*.cpp app/menus/*.cpp
+  app/records/*.cpp app/editor/*.cpp app/ownlevels/*.cpp)
 add_library(zb_web_game STATIC ${WEB_PLATFORM_SRC} ${WEB_GAME_SRC})
 target_compile_definitions(zb_web_game PRIVATE ZB_LOCALE_FROM_DATA="../locale")
 

@@ -14,6 +14,7 @@ var ZumbrelLib = {
     ctx: null,
     cursors: {},
     textInput: false,
+    clipboard: '',
     timer: 0,
     frame: 0,
     pads: {},
@@ -40,6 +41,14 @@ var ZumbrelLib = {
       ArrowRight: 39,
       ArrowDown: 40,
       Delete: 46
+    },
+    // A string as UTF-8 in a buffer for free(), its length in *size.
+    utf8: function(str, size) {
+      var bytes = new TextEncoder().encode(str);
+      var p = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, p);
+      HEAP32[size >> 2] = bytes.length;
+      return p;
     },
     keyOf: function(e) {
       var k = e.key || '';
@@ -176,6 +185,8 @@ var ZumbrelLib = {
         // The browser's own shortcuts (Ctrl+R, Ctrl+W, Alt+Left ...) stay the browser's.
         if (e.altKey && key === 13 && !altGr)
           key = 122;  // Alt+Enter: full screen, as F11
+        else if (e.ctrlKey && !e.altKey && !altGr && (key === 90 || key === 89))
+          key = key === 89 || e.shiftKey ? 0x204 : 0x203;  // Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes
         else if (altGr || e.ctrlKey || e.metaKey || e.altKey) {
           if (key !== 17 && key !== 16) key = -1;
         }
@@ -220,6 +231,16 @@ var ZumbrelLib = {
           Module._zb_key(0, key);
         });
       }
+      // A paste (Ctrl+V, Shift+Insert, the browser's menu) while the game
+      // takes text: its text is the game's clipboard, and the game pastes it
+      // as at the desktop's Ctrl+V (the game's key 0x205).
+      window.addEventListener('paste', function(e) {
+        if (!ZB.textInput || !e.clipboardData || ZB.boxOpen()) return;
+        e.preventDefault();
+        ZB.clipboard = e.clipboardData.getData('text/plain') || '';
+        Module._zb_key(1, 0x205);
+        Module._zb_key(0, 0x205);
+      });
       window.addEventListener('blur', function() {
         Module._zb_focus_lost();
       });
@@ -241,6 +262,12 @@ var ZumbrelLib = {
       });
       window.addEventListener('gamepadconnected', function() {
         ZB.pollPads();
+      });
+      // A link to a level followed in this tab: the game reads the address
+      // and decides (zbjs_address_hash).
+      // Before the game runs it reads the address itself.
+      window.addEventListener('hashchange', function() {
+        if (Module.calledRun) Module._zb_address_changed();
       });
     },
 
@@ -605,6 +632,41 @@ var ZumbrelLib = {
     } catch (e) {
       return 2;
     }
+  },
+  zbjs_storage_list__deps: ['malloc'],
+  zbjs_storage_list: function(prefix, size) {
+    var p = 'zumbrel/' + UTF8ToString(prefix), names = [];
+    try {
+      for (var i = 0; i < window.localStorage.length; i++) {
+        var k = window.localStorage.key(i);
+        if (k !== null && k.indexOf(p) === 0 && k.indexOf('\n') < 0) names.push(k.substring(p.length));
+      }
+    } catch (e) {
+      HEAP32[size >> 2] = -2;
+      return 0;
+    }
+    return ZB.utf8(names.join('\n'), size);
+  },
+
+  // --- the clipboard: the game's own copy of the text, and the page's ---
+  // The browser lets the page write the clipboard only from the player's
+  // click or key, which is where the game copies; it reads it only in a
+  // paste, which brings its text along (see listen).
+  zbjs_clipboard_set: function(text) {
+    ZB.clipboard = UTF8ToString(text);
+    try {
+      if (navigator.clipboard) navigator.clipboard.writeText(ZB.clipboard).catch(function() {});
+    } catch (e) {
+    }
+  },
+  // The page's address from its '#' on, for the game to read a level from.
+  zbjs_address_hash__deps: ['malloc'],
+  zbjs_address_hash: function(size) {
+    return ZB.utf8(location.hash || '', size);
+  },
+  zbjs_clipboard_get__deps: ['malloc'],
+  zbjs_clipboard_get: function(size) {
+    return ZB.utf8(ZB.clipboard, size);
   },
 };
 

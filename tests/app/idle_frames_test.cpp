@@ -70,6 +70,12 @@ TEST_F(IdleFrames, AMainMenuLeftAloneShowsOnlyItsChangesAndOnlyWhereTheyAre) {
   EXPECT_LT(perShow, 640u * 480u / 8) << "pixels told per picture";
 }
 
+TEST_F(IdleFrames, TheEditorLeftAloneShowsNothingOnceTheBeeIsQuiet) {
+  MainMenu().ShowEditor();
+  Run(3000);
+  EXPECT_EQ(Watch(5000).shows, 0);
+}
+
 TEST_F(IdleFrames, APausedLevelShowsNothingOnceItsDialogStands) {
   TZumbrelGameForm& f = Paused();
   const Seen seen = Watch(10000);
@@ -92,12 +98,14 @@ TEST_F(IdleFrames, EveryScreenShowsExactlyItsChanges) {
       {"main menu", [&] { MainMenu(); }},
       {"pack screen", [&] { MainMenu().ShowPackScreen(); }},
       {"how to play", [&] { MainMenu().ShowHelp(); }},
-      {"options sliding in", [&] {
+      {"options sliding in",
+       [&] {
          MainMenu();
          Click(104, 124);  // "Options"
        }},
       {"level in play", [&] { Playing(); }},
       {"pausing", [&] { Playing().Form.KeyDown(platform::vk::P); }},
+      {"level editor", [&] { MainMenu().ShowEditor(); }},
   };
   for (const auto& [name, open] : screens) {
     SCOPED_TRACE(name);

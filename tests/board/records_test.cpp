@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -42,6 +43,14 @@ TEST(RecordBook, DamagedLinesAreDroppedAloneAndTheRestIsKept) {
       {"a score without a name", "score\ttimed\t1\t12", 1},
       {"binary bytes", std::string("\x01\x02\x7f\x00zz", 6), 1},
       {"bytes that are no UTF-8", "\xff\xfe\xc3", 1},
+      {"an own level's line without its points", "own\ttimed\tc825952f\t1050\tANN", 1},
+      {"an own level's key that is no CRC", "own\ttimed\tc825952g\t1050\t60\tANN", 1},
+      {"an own level's key in capitals", "own\ttimed\tC825952F\t1050\t60\tANN", 1},
+      {"an own level's key too short", "own\ttimed\tc825952\t1050\t60\tANN", 1},
+      {"an own level won in no time", "own\ttimed\tc825952f\t0\t60\tANN", 1},
+      {"an own level's negative points", "own\trelaxed\tc825952f\t1050\t-1\tANN", 1},
+      {"an own level's record without a name", "own\ttimed\tc825952f\t1050\t60\t", 1},
+      {"an own level's record", "own\trelaxed\tc825952f\t1050\t60\tANN", 0},
       {"a comment", "# kept by nobody", 0},
       {"a blank line", "", 0},
       {"a kind of record a newer game keeps", "medal\tgold\tANN", 0},
@@ -164,6 +173,99 @@ TEST(RecordBook, AnOfferedScoreIsKeptOnlyWhenItBeatsThePlayersOwn) {
   EXPECT_TRUE(other.PlayerBest && !other.Improved && !other.ComputerBest);
   EXPECT_EQ(book.BestScore(Timed, 8)->Points, 3001);
   EXPECT_FALSE(book.BestScore(Relaxed, 8));
+}
+
+// The records of levels outside the packs: per player, mode and level, the
+// best time and the best points, each kept on its own.
+TEST(RecordBook, AnOwnLevelKeepsTheBestTimeAndTheBestPointsApart) {
+  RecordBook book;
+  const std::string level = "5f1c09ab", other = "00000001";
+  struct Step {
+    const char* why;
+    const std::string* name;
+    uint32_t ms;
+    int32_t points;
+    bool timeBest, timeImproved, pointsBest, pointsImproved;
+    uint32_t wantMs;
+    int32_t wantPoints;
+  };
+  const Step steps[] = {
+      {"a first win sets both, improving nothing", &Ann, 60000, 500, true, false, true, false, 60000, 500},
+      {"the same again is nothing new", &Ann, 60000, 500, false, false, false, false, 60000, 500},
+      {"slower with more points keeps the points only", &Ann, 70000, 800, false, false, true, true, 60000, 800},
+      {"faster with fewer points keeps the time only", &Ann, 50000, 100, true, true, false, false, 50000, 800},
+      {"another player's first is their own", &Bo, 90000, 10, true, false, true, false, 90000, 10},
+  };
+  const uint64_t before = book.Version();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.why);
+    const RecordBook::OwnOffer got = book.OfferOwnWin(Timed, level, s.ms, s.points, *s.name);
+    EXPECT_EQ(got.Time.PlayerBest, s.timeBest);
+    EXPECT_EQ(got.Time.Improved, s.timeImproved);
+    EXPECT_EQ(got.Points.PlayerBest, s.pointsBest);
+    EXPECT_EQ(got.Points.Improved, s.pointsImproved);
+    const auto best = book.OwnBest(Timed, level, *s.name);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->Ms, s.wantMs);
+    EXPECT_EQ(best->Points, s.wantPoints);
+  }
+  EXPECT_GT(book.Version(), before);
+  EXPECT_EQ(book.OwnBest(Timed, level, Ann)->Ms, 50000u) << "another player's win changes nothing of ANN's";
+  // Modes and levels do not mix, and a pack's table knows nothing of them.
+  EXPECT_FALSE(book.OwnBest(Relaxed, level, Ann));
+  EXPECT_FALSE(book.OwnBest(Timed, other, Ann));
+  EXPECT_FALSE(book.BestTime(Timed, 1, 0));
+  // Nothing is kept without a player, a level key or a time.
+  EXPECT_FALSE(book.OfferOwnWin(Timed, level, 10, 10, "").Time.PlayerBest);
+  EXPECT_FALSE(book.OfferOwnWin(Timed, "5F1C09AB", 10, 10, Ann).Time.PlayerBest);
+  EXPECT_FALSE(book.OfferOwnWin(Timed, level, 0, 10, Ann).Points.PlayerBest);
+  EXPECT_FALSE(book.OfferOwnWin(Timed, level, 10, -1, Ann).Time.PlayerBest);
+  EXPECT_EQ(book.OwnBest(Timed, level, Ann)->Ms, 50000u);
+}
+
+TEST(RecordBook, OwnLevelRecordsGoRoundTheFileAndAnOlderGameKeepsThem) {
+  RecordBook book;
+  book.OfferTime(Timed, 1, 0, 41000, Ann);
+  book.OfferOwnWin(Relaxed, "5f1c09ab", 61200, 742, "ÉMILE DE LA FORÊT");
+  book.OfferOwnWin(Timed, "0000ffff", 1050, 60, Bo);
+  const std::string written = book.Encode();
+  EXPECT_NE(written.find("own\trelaxed\t5f1c09ab\t61200\t742\tÉMILE DE LA FORÊT\n"), std::string::npos);
+  const RecordBook again = RecordBook::Decode(written);
+  EXPECT_EQ(again.Dropped(), 0u);
+  EXPECT_EQ(again.Encode(), written);
+  ASSERT_TRUE(again.OwnBest(Timed, "0000ffff", Bo));
+  EXPECT_EQ(again.OwnBest(Timed, "0000ffff", Bo)->Points, 60);
+  EXPECT_FALSE(RecordBook::Decode("own\ttimed\t0000ffff\t1050\t60\tBO\n").Empty());
+
+  // A game from before these records keeps a line of a kind it does not
+  // know as it is when the kind is a lower-case word followed by a tab, the
+  // line holds no control character but tabs and is at most 1024 bytes
+  // long. Every own line is such a line, also for the longest name.
+  RecordBook longest;
+  longest.OfferOwnWin(Relaxed, "ffffffff", 0xFFFFFFFFu, INT32_MAX, std::string(255, 'W'));
+  for (const RecordBook* b : {&book, &longest}) {
+    const std::string text = b->Encode();
+    for (size_t start = 0; start < text.size();) {
+      const size_t end = text.find('\n', start);
+      const std::string line = text.substr(start, end - start);
+      start = end + 1;
+      if (!line.starts_with("own")) continue;
+      SCOPED_TRACE(line);
+      EXPECT_EQ(line.find('\t'), 3u);
+      EXPECT_LE(line.size(), 1024u);
+      for (unsigned char c : line) EXPECT_TRUE(c == '\t' || (c >= 32 && c != 127));
+    }
+  }
+  // And a game after this one keeps a kind this one does not know beside
+  // them, in its place at the end.
+  const RecordBook newer = RecordBook::Decode(written + "medal\tgold\tANN\n");
+  EXPECT_EQ(newer.Encode(), written + "medal\tgold\tANN\n");
+}
+
+TEST(RecordBook, ALevelIsKeyedByTheCrcOfItsBytes) {
+  EXPECT_EQ(LevelRecordKey("123456789"), "cbf43926");
+  EXPECT_EQ(LevelRecordKey(std::string(156, '\0')), "84d6f6ac");
+  EXPECT_EQ(LevelRecordKey(""), "00000000");
 }
 
 TEST(RecordBook, PlayTimesShowMinutesSecondsAndTenthsCutNotRounded) {

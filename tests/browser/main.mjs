@@ -8,13 +8,15 @@ import {Context} from './lib/context.mjs';
 import closeTab from './cases/close-tab.mjs';
 import exportImport from './cases/export-import.mjs';
 import german from './cases/german.mjs';
+import levelLink from './cases/level-link.mjs';
 import missingFile from './cases/missing-file.mjs';
 import offline from './cases/offline.mjs';
 import road from './cases/road.mjs';
 import samePictures from './cases/same-pictures.mjs';
 import storage from './cases/storage.mjs';
 
-const CASES = [...road, ...samePictures, ...closeTab, ...storage, ...german, ...offline, ...missingFile, ...exportImport];
+const CASES = [...road, ...samePictures, ...closeTab, ...storage, ...german, ...offline, ...missingFile, ...exportImport,
+               ...levelLink];
 // A case that hangs fails instead of holding the whole run.
 const CASE_TIMEOUT_MS = 150000;
 

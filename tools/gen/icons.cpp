@@ -1,6 +1,10 @@
-// The desktop icon: a honey hexagon tile of the board holding the red round
-// brilliant of kind 1, written as PNG in the hicolor sizes and once as SVG,
-// all from the same drawing code, into OUTDIR/icons/.
+// The desktop icons, written as PNG in the hicolor sizes and once as SVG,
+// all from the same drawing code, into OUTDIR/icons/:
+//   - the game's: a honey hexagon tile of the board holding the red round
+//     brilliant of kind 1;
+//   - a shared level file's (*.zlevel), in icons/mime/: a sheet of paper with
+//     a folded corner carrying a little honeycomb and the same gem, so a
+//     file manager shows it as a document that belongs to the game.
 //
 // The icon must read at 16 px in a panel as well as at 512 px in a software
 // centre, so the drawing drops detail as it shrinks: below 48 px the gem is a
@@ -23,16 +27,15 @@ namespace gen {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-const Rgb kHoneyLight = Hex(0xFFE27A), kHoney = Hex(0xF6AE2D), kHoneyDeep = Hex(0xD27A0C),
-          kAmberRim = Hex(0x6E3A06), kGemRed = Hex(0xE3262E);
-
+const Rgb kHoneyLight = Hex(0xFFE27A), kHoney = Hex(0xF6AE2D), kHoneyDeep = Hex(0xD27A0C), kAmberRim = Hex(0x6E3A06),
+          kGemRed = Hex(0xE3262E);
 
 // A flat-topped hexagon around (cx, cy): corners r to the left and right,
 // flat edges h above and below, each corner rounded off `round` along both
 // of its edges.
 void RoundedHex(cairo_t* cr, double cx, double cy, double r, double h, double round) {
-  const Pt p[6] = {{cx + r, cy},         {cx + r / 2, cy + h}, {cx - r / 2, cy + h},
-                   {cx - r, cy},         {cx - r / 2, cy - h}, {cx + r / 2, cy - h}};
+  const Pt p[6] = {{cx + r, cy}, {cx + r / 2, cy + h}, {cx - r / 2, cy + h},
+                   {cx - r, cy}, {cx - r / 2, cy - h}, {cx + r / 2, cy - h}};
   auto toward = [round](Pt a, Pt b) {
     const double t = round / std::hypot(b.x - a.x, b.y - a.y);
     return Pt{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
@@ -48,7 +51,6 @@ void RoundedHex(cairo_t* cr, double cx, double cy, double r, double h, double ro
   }
   cairo_close_path(cr);
 }
-
 
 void Polygon(cairo_t* cr, const std::vector<Pt>& pts) {
   cairo_new_sub_path(cr);
@@ -246,40 +248,146 @@ void DrawIcon(cairo_t* cr, int size) {
   cairo_restore(cr);
 }
 
-void Check(cairo_surface_t* s, const std::string& what) {
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot write " + what + ": " +
-                             cairo_status_to_string(cairo_surface_status(s)));
+// The level file's sheet: cream paper with a folded upper right corner and
+// the amber rim of the tiles.
+void DrawSheet(cairo_t* cr, double px, int size) {
+  const double rim = std::max(px, 0.03);
+  const double left = 0.16 + rim / 2, right = 0.84 - rim / 2, top = 0.04 + rim / 2, bottom = 0.96 - rim / 2;
+  const double fold = 0.22;
+  auto outline = [&] {
+    cairo_new_path(cr);
+    cairo_move_to(cr, left, top);
+    cairo_line_to(cr, right - fold, top);
+    cairo_line_to(cr, right, top + fold);
+    cairo_line_to(cr, right, bottom);
+    cairo_line_to(cr, left, bottom);
+    cairo_close_path(cr);
+  };
+  if (size >= 32) {
+    for (int i = 3; i >= 1; --i) {
+      cairo_save(cr);
+      cairo_translate(cr, 0.01 + i * 0.002, 0.015 + i * 0.003);
+      outline();
+      cairo_restore(cr);
+      SetColour(cr, {0, 0, 0}, 0.07);
+      cairo_fill(cr);
+    }
+  }
+  outline();
+  cairo_pattern_t* paper = cairo_pattern_create_linear(0, top, 0, bottom);
+  AddStop(paper, 0.0, Hex(0xFFFCF2));
+  AddStop(paper, 1.0, Hex(0xF4E5C0));
+  cairo_set_source(cr, paper);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(paper);
+  SetColour(cr, kAmberRim);
+  cairo_set_line_width(cr, rim);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  // The fold, its back a shade of honey.
+  cairo_new_path(cr);
+  cairo_move_to(cr, right - fold, top);
+  cairo_line_to(cr, right - fold, top + fold);
+  cairo_line_to(cr, right, top + fold);
+  cairo_close_path(cr);
+  SetColour(cr, Mix(kHoneyLight, Hex(0xF4E5C0), 0.5));
+  cairo_fill_preserve(cr);
+  SetColour(cr, kAmberRim);
+  cairo_stroke(cr);
 }
 
-}  // namespace
+// A patch of the board on the sheet: seven honey cells (three at small
+// sizes, where seven would blur into one), the middle one holding the gem.
+void DrawSheetBoard(cairo_t* cr, double px, int size) {
+  const bool small = size < 32;
+  const double r = small ? 0.15 : 0.105, h = r * std::sqrt(3.0) / 2;
+  const double cx = 0.5, cy = 0.6;
+  std::vector<Pt> cells;
+  if (small) {
+    // Three cells around one corner: two above each other and one beside.
+    cells = {{cx - 0.75 * r, cy - h}, {cx - 0.75 * r, cy + h}, {cx + 0.75 * r, cy}};
+  } else {
+    cells = {{cx, cy},
+             {cx, cy - 2 * h},
+             {cx, cy + 2 * h},
+             {cx - 1.5 * r, cy - h},
+             {cx + 1.5 * r, cy - h},
+             {cx - 1.5 * r, cy + h},
+             {cx + 1.5 * r, cy + h}};
+  }
+  const double rim = std::max(px, 0.012);
+  for (const Pt& c : cells) {
+    RoundedHex(cr, c.x, c.y, r - rim / 2, h - rim / 2, 0.2 * r);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, c.y - h, 0, c.y + h);
+    AddStop(body, 0.0, kHoneyLight);
+    AddStop(body, 0.5, kHoney);
+    AddStop(body, 1.0, kHoneyDeep);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    SetColour(cr, kAmberRim);
+    cairo_set_line_width(cr, rim);
+    cairo_stroke(cr);
+  }
+  if (small) return;
+  // The gem of the game's icon, drawn into the middle cell at its own scale
+  // (so it drops its facets as the icon shrinks, as the game's does).
+  const double box = 2.6 * r;
+  cairo_save(cr);
+  cairo_translate(cr, cx - box / 2, cy - box / 2);
+  cairo_scale(cr, box, box);
+  const int boxPx = std::max(1, static_cast<int>(std::lround(box * size)));
+  DrawGem(cr, 1.0 / boxPx, boxPx);
+  cairo_restore(cr);
+}
 
-void WriteIcons(const std::filesystem::path& dir) {
-  const std::filesystem::path icons = dir / "icons";
-  std::filesystem::create_directories(icons);
-  const std::string name = "io.github.zumbrel.Zumbrel";
+void DrawLevelFileIcon(cairo_t* cr, int size) {
+  cairo_save(cr);
+  cairo_scale(cr, size, size);
+  const double px = 1.0 / size;
+  DrawSheet(cr, px, size);
+  DrawSheetBoard(cr, px, size);
+  cairo_restore(cr);
+}
+
+void Check(cairo_surface_t* s, const std::string& what) {
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + what + ": " + cairo_status_to_string(cairo_surface_status(s)));
+}
+
+// One icon in every hicolor size as "NAME-SIZE.png" and once as "NAME.svg"
+// (the 256 px drawing, kept as vectors) in `folder`.
+void WriteIconSet(const std::filesystem::path& folder, const std::string& name, void (*draw)(cairo_t*, int)) {
+  std::filesystem::create_directories(folder);
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(s);
-    DrawIcon(cr, size);
+    draw(cr, size);
     cairo_destroy(cr);
-    const std::string file =
-        (icons / (name + "-" + std::to_string(size) + ".png")).string();
+    const std::string file = (folder / (name + "-" + std::to_string(size) + ".png")).string();
     const cairo_status_t status = cairo_surface_write_to_png(s, file.c_str());
     cairo_surface_destroy(s);
     if (status != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error("cannot write " + file + ": " + cairo_status_to_string(status));
   }
-  // The scalable icon: the 256 px drawing, kept as vectors.
-  const std::string svg = (icons / (name + ".svg")).string();
+  const std::string svg = (folder / (name + ".svg")).string();
   cairo_surface_t* s = cairo_svg_surface_create(svg.c_str(), 256, 256);
   Check(s, svg);
   cairo_t* cr = cairo_create(s);
-  DrawIcon(cr, 256);
+  draw(cr, 256);
   cairo_destroy(cr);
   cairo_surface_finish(s);
   Check(s, svg);
   cairo_surface_destroy(s);
+}
+
+}  // namespace
+
+void WriteIcons(const std::filesystem::path& dir) {
+  WriteIconSet(dir / "icons", "io.github.zumbrel.Zumbrel", DrawIcon);
+  // In a folder of their own: the site's icons are made from every
+  // "*-SIZE.png" beside the game's.
+  WriteIconSet(dir / "icons" / "mime", "application-x-zumbrel-level", DrawLevelFileIcon);
 }
 
 }  // namespace gen

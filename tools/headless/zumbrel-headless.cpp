@@ -8,6 +8,10 @@
 //   shot FILE.png | state | close | pad BUTTON | stick X Y
 //   keydown CODE | keyup CODE | paddown BUTTON | padup BUTTON
 //   hidden | shown (out of sight and back, as a browser tab in the background)
+//   clipboard TEXT (the system's clipboard holds TEXT; the game's own copies
+//   print as "clipboard TEXT") | ownlevels (the own levels screen's list,
+//   as it shows) | savelevel CODE (the level of a code into the player's
+//   "My levels", as the editor saves it)
 // "key" and "pad" press and let go at once; the held forms let go only at
 // their "keyup" or "padup", repeating as the game repeats what is held.
 // It prints what the game does: "sound NAME", "stop NAME", "pause NAME",
@@ -18,6 +22,10 @@
 // --reduced-motion: the desktop asks for reduced motion (GNOME's animations
 // off, a browser's prefers-reduced-motion), as a player who has not chosen
 // takes it.
+// --level CODE, --level-file FILE: a level handed over as the game's own
+// "zumbrel --level CODE" and "zumbrel LEVELFILE" hand it over (FILE may be a
+// file:// address): a bad one's message comes at once, a good one opens once
+// a player is at rest in the menus.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -31,8 +39,11 @@
 
 #include "app/GameDir.h"
 #include "app/ZumbrelGameForm.h"
-#include "platform/I18n.h"
+#include "app/ownlevels/OpenFromOutside.h"
+#include "board/LevelCode.h"
+#include "board/Records.h"
 #include "platform/Actions.h"
+#include "platform/I18n.h"
 #include "platform/ImageFiles.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/headless/Monkey.h"
@@ -41,7 +52,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: zumbrel-headless --dir DIR [--players DIR] --seed N [--reduced-motion] SCRIPT|-\n"
+               "usage: zumbrel-headless --dir DIR [--players DIR] --seed N [--reduced-motion]\n"
+               "                        [--level CODE | --level-file FILE] SCRIPT|-\n"
                "       zumbrel-headless --monkey GAME_MS [--seed N] [--dir DIR] [--verbose]\n");
   return 2;
 }
@@ -116,7 +128,65 @@ void PrintState(TZumbrelGameForm& f) {
     out << "Won " << pack << " timed " << won.WonTimed << " relaxed " << won.WonRelaxed << "\n";
   out << "Done timed " << (g.Settings.DoneTimed ? std::to_string(*g.Settings.DoneTimed) : "-") << " relaxed "
       << g.Settings.DoneRelaxed << "\n"
-      << "BestScreen " << f.Records.Pack << " " << (f.Records.Mode == PlayMode::Relaxed ? "relaxed" : "timed") << "\n";
+      << "BestScreen " << f.Records.Pack << " " << (f.Records.Mode == PlayMode::Relaxed ? "relaxed" : "timed")
+      << "\n"
+      // A level outside the packs in play (its origin, 0 none, and title),
+      // and one handed over from outside that waits for the menus.
+      << "SideLevel " << int(f.Side.Origin) << " " << f.Side.Title << "\n"
+      << "LevelWaiting " << int(f.LevelOnStart.has_value()) << "\n";
+  // The level editor: the level being made (themes, kinds, time limit,
+  // slides, then the 150 cell codes row by row from the top), what is wrong
+  // with it, the check and its verdict, and the level's proof.
+  const EditorState& e = f.Editor;
+  if (e.Open) {
+    const LevelData& l = e.Level.Level;
+    std::string themes, cells;
+    for (uint8_t t : l.Themes) themes += std::to_string(t);
+    for (int r = 0; r < BoardRows; ++r)
+      for (int c = 0; c < BoardCols; ++c) cells += static_cast<char>('0' + l.Codes[CellIndex(c, r)]);
+    out << "EditorLevel " << themes << " " << int(l.ObjectKindCount) << " " << l.TimeLimit << " "
+        << int(l.SlideFromLeft) << " " << int(l.SlideFromRight) << " " << cells << "\n"
+        << "EditorTitle " << e.Level.Title << "\n"
+        << "EditorFile " << e.FileName << "\n"
+        << "Editor brush " << int(e.Brush) << " undo " << e.Undo.size() << " redo " << e.Redo.size() << " changed "
+        << int(e.Changed) << " panel " << int(e.PanelOpen) << "\n";
+    for (const LevelFault& fault : e.Faults) {
+      out << "EditorFault " << fault.Text << " cells";
+      for (int cell : fault.Cells) out << " " << cell;
+      out << "\n";
+    }
+    if (e.Checker) out << "EditorCheck " << Num(e.Checker->Progress()) << "\n";
+    if (e.Verdict)
+      out << "EditorVerdict won " << e.Verdict->Won << " of " << e.Verdict->Games << " median "
+          << Num(e.Verdict->MedianSeconds) << " limit " << e.Verdict->Limit << " proven " << int(e.Verdict->Proven)
+          << " " << e.Verdict->Difficulty << "\n";
+    if (e.Level.Proof)
+      out << "EditorProof " << int(e.Level.Proof->Won) << " of " << int(e.Level.Proof->Games) << " median "
+          << e.Level.Proof->MedianMs << "\n";
+  }
+  std::cout << out.str() << std::flush;
+}
+
+// The own levels screen's list: its tab and the chosen entry, then one line
+// a level: file, title, proven or not, the player's best time in the mode
+// played (or "damaged" with the reason).
+void PrintOwnLevels(const TZumbrelGameForm& f) {
+  const OwnLevelsState& s = f.Own;
+  std::ostringstream out;
+  out << "OwnLevels " << (s.Friends ? "friends" : "mine") << " selected " << s.Selected << " of " << s.Entries.size()
+      << (s.EnteringCode ? " entering" : "") << "\n";
+  if (!s.CodeError.empty()) out << "OwnLevelsCode " << s.CodeError << "\n";
+  const PlayMode mode = f.G.Settings.Relaxed ? PlayMode::Relaxed : PlayMode::Timed;
+  for (const OwnLevelEntry& e : s.Entries) {
+    out << "OwnLevel " << e.FileName << " | ";
+    if (!e.Level) {
+      out << "damaged | " << e.Error << "\n";
+      continue;
+    }
+    const auto best = f.Records.Book.OwnBest(mode, e.Key, f.G.PlayerName);
+    out << e.Level->Title << " | " << (e.Level->Proof ? "proven" : "-") << " | "
+        << (best ? FormatPlayTime(best->Ms) + " " + std::to_string(best->Points) : "-") << "\n";
+  }
   std::cout << out.str() << std::flush;
 }
 
@@ -164,6 +234,7 @@ int main(int argc, char** argv) {
   std::optional<uint64_t> monkeyMs;
   bool verbose = false;
   bool reducedMotion = false;
+  std::optional<std::string> levelCode, levelFile;  // handed over as the game's command line does
   auto badArgument = [](const char* option, const char* value) {
     std::fprintf(stderr, "zumbrel-headless: %s takes a whole number, not \"%s\"\n", option, value);
     return 2;
@@ -184,6 +255,10 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--reduced-motion")) {
       // The desktop asks for reduced motion (a player may choose otherwise).
       reducedMotion = true;
+    } else if (!std::strcmp(argv[i], "--level") && i + 1 < argc && !levelCode && !levelFile) {
+      levelCode = argv[++i];
+    } else if (!std::strcmp(argv[i], "--level-file") && i + 1 < argc && !levelCode && !levelFile) {
+      levelFile = argv[++i];
     } else if (!std::strcmp(argv[i], "--verbose")) {
       verbose = true;
     } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
@@ -237,6 +312,8 @@ int main(int argc, char** argv) {
     backend.ShowError(e.what());
     return 1;
   }
+  if (levelCode) form.OpenFromOutside(DecodeLevelCode(*levelCode));
+  if (levelFile) form.OpenFromOutside(ReadLevelArgument(*levelFile));
 
   platform::Window& w = form.Form;
   std::string line;
@@ -244,7 +321,9 @@ int main(int argc, char** argv) {
   bool closed = false;
   while (!closed && !form.Loop.Terminated() && std::getline(*script, line)) {
     ++lineNo;
-    if (const size_t hash = line.find('#'); hash != std::string::npos && line.compare(0, 4, "type") != 0)
+    // A text typed or put on the clipboard may hold '#'.
+    if (const size_t hash = line.find('#');
+        hash != std::string::npos && line.compare(0, 4, "type") != 0 && line.compare(0, 9, "clipboard") != 0)
       line.erase(hash);
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -299,6 +378,24 @@ int main(int argc, char** argv) {
       std::string text = line.substr(line.find("type") + 4);
       if (!text.empty() && text.front() == ' ') text.erase(0, 1);
       w.TextInput(text);
+    } else if (cmd == "clipboard") {
+      std::string text = line.substr(line.find("clipboard") + 9);
+      if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+      backend.Clipboard = text;
+    } else if (cmd == "ownlevels") {
+      if (!words_ok(1, 1)) return bad();
+      PrintOwnLevels(form);
+    } else if (cmd == "savelevel") {
+      if (!words_ok(2, 2)) return bad();
+      const LevelRead read = DecodeLevelCode(words[1]);
+      std::string name;
+      if (!read.Level)
+        std::cout << "savelevel refused: " << read.Error << "\n";
+      else if (form.SaveMyLevel(*read.Level, name))
+        std::cout << "saved " << name << "\n";
+      else
+        std::cout << "savelevel failed\n";
+      std::cout << std::flush;
     } else if (cmd == "focusloss") {
       if (!words_ok(1, 1)) return bad();
       w.FocusLost();

@@ -1,5 +1,6 @@
-// The level simulator's playing half: level names, the play folder, the
-// greedy player and one game from the level start to the cleared board.
+// The level simulator's playing half: level names, the play folder, and one
+// game from its level file (the player and the game loop are the game's
+// own, app/editor/LevelCheck.cpp).
 #include "tools/levelsim/LevelSim.h"
 
 #include <unistd.h>
@@ -9,8 +10,6 @@
 #include <charconv>
 #include <fstream>
 #include <stdexcept>
-
-#include "board/Rules.h"
 
 namespace fs = std::filesystem;
 
@@ -79,87 +78,6 @@ void PlayFolder::Reset() {
   fs::remove(dir_ / (std::string(PlayerName) + "Settings.dat"));
 }
 
-// --- the player -------------------------------------------------------------------
-
-namespace {
-
-// Cells a player can pick up and swap: real, without a net, holding an
-// object at rest.
-bool Swappable(const TBoardCell& c) { return Plain(c) && c.Kind != 0 && Idle(c); }
-
-int HitWeight(uint8_t code) { return code > 1 ? LayerWeight : 1; }
-
-}  // namespace
-
-namespace {
-
-// The value of swapping a and b, tried on `trial`, a copy of the board the
-// caller lends: the kinds are exchanged, the game's own line test runs, and
-// the kinds go back (the marks stay).
-int TrialValue(TBoard& trial, int a, int b) {
-  TBoardCell &A = trial[a], &B = trial[b];
-  if (!Swappable(A) || !Swappable(B) || A.Kind == B.Kind || !AreAdjacent(A, B)) return 0;
-  std::swap(A.Kind, B.Kind);
-  FindMatches(trial);
-  std::swap(A.Kind, B.Kind);
-  if (!A.Marked && !B.Marked) return 0;
-  int value = 0;
-  for (const TBoardCell& c : trial)
-    if (c.Marked) value += HitWeight(c.Code);
-  return value;
-}
-
-}  // namespace
-
-int MoveValue(const TBoard& board, int a, int b) {
-  if (a < 0 || a >= BoardCells || b < 0 || b >= BoardCells || a == b) return 0;
-  TBoard trial = board;
-  return TrialValue(trial, a, b);
-}
-
-std::optional<Move> ChooseMove(const TBoard& board, std::mt19937& rng) {
-  std::optional<Move> best;
-  int bestLow = 0, ties = 0;
-  TBoard trial = board;
-  // Each pair once: towards the three lower neighbours of every cell.
-  for (int a = 0; a < BoardCells; ++a) {
-    for (Dir d : {Dir::Down, Dir::LowerLeft, Dir::LowerRight}) {
-      const int b = Neighbour(a, d);
-      if (b == NoCell) continue;
-      const int value = TrialValue(trial, a, b);
-      if (value == 0) continue;
-      // Copies of the packed fields: std::max takes references.
-      const int low = std::max(+board[a].PosY, +board[b].PosY);
-      if (best && (value < best->Score || (value == best->Score && low < bestLow))) continue;
-      if (best && value == best->Score && low == bestLow) {
-        // One more equal candidate: it takes the place with chance 1/ties,
-        // so every equal one is equally likely in the end.
-        ++ties;
-        if (std::uniform_int_distribution<int>(0, ties - 1)(rng) != 0) continue;
-      } else {
-        ties = 1;
-      }
-      best = Move{a, b, value};
-      bestLow = low;
-    }
-  }
-  return best;
-}
-
-bool GreedyPlayer::TryMove(TZumbrelGameForm& form) {
-  GameState& g = form.G;
-  if (!form.GameTim.Enabled() || !form.Idle() || g.TimeOutWaiting || BoardBusy(g.Board) || LevelCleared(g.Board))
-    return false;
-  const std::optional<Move> m = ChooseMove(g.Board, rng_);
-  if (!m) return false;
-  // As the second click of a click swap: no selection is left behind.
-  if (g.SelectedCell >= 0 && g.SelectedCell < BoardCells) g.Board[g.SelectedCell].Selected = false;
-  g.SelectedCell = NoCell;
-  form.StartSwap(m->A, m->B);
-  ++moves_;
-  return true;
-}
-
 // --- one game ---------------------------------------------------------------------
 
 std::unique_ptr<TZumbrelGameForm> OpenLevel(platform::HeadlessBackend& backend, const std::string& dir, LevelId level,
@@ -170,9 +88,7 @@ std::unique_ptr<TZumbrelGameForm> OpenLevel(platform::HeadlessBackend& backend, 
   form->FormCreate();
   form->StartLevelOfPack(level.Pack, level.Index);
   if (backend.Errors().size() != errorsBefore) throw std::runtime_error(backend.Errors().back());
-  realLimit = form->G.TimeLimit;
-  form->G.TimeLimit = SimTimeLimit;
-  form->G.TimeLeft = SimTimeLimit;
+  realLimit = levelcheck::RaiseTimeLimit(*form);
   return form;
 }
 
@@ -180,42 +96,20 @@ GameResult PlayLevel(const std::string& dir, LevelId level, uint32_t seed, const
   platform::HeadlessBackend backend;
   uint16_t realLimit = 0;
   std::unique_ptr<TZumbrelGameForm> form = OpenLevel(backend, dir, level, seed, false, realLimit);
-  TZumbrelGameForm& f = *form;
-  GameResult result;
-  f.Loop.OnTimerSwitched = [&](const platform::Timer& t) {
-    if (&t == &f.ShuffleTim && t.Enabled()) ++result.Shuffles;
-  };
-
-  // The start transition takes about a second.
-  constexpr uint32_t Step = 10;
-  for (int i = 0; i < 1000 && !f.GameTim.Enabled(); ++i) f.Loop.RunUntil(backend.TickCount() + Step);
-  if (!f.GameTim.Enabled()) throw std::runtime_error("the level " + level.Name() + " never starts");
-
-  GreedyPlayer player(seed);
-  const uint32_t start = backend.TickCount();
-  const uint32_t cap = static_cast<uint32_t>(options.CapSeconds * 1000);
-  uint32_t nextMove = start + options.MoveEveryMs;
-  while (!LevelCleared(f.G.Board) && backend.TickCount() - start < cap) {
-    const uint32_t now = backend.TickCount();
-    if (static_cast<int32_t>(nextMove - now) > 0) {
-      f.Loop.RunUntil(std::min(nextMove, start + cap));
-    } else if (player.TryMove(f)) {
-      nextMove = now + options.MoveEveryMs;
-    } else {
-      // Still falling, fading or shuffling: look again at the next tick.
-      f.Loop.RunUntil(now + Step);
-    }
+  levelcheck::GameRun run(*form, backend, seed, options);
+  run.Finish();
+  switch (run.Failure()) {
+    case levelcheck::GameRun::Fault::None:
+      break;
+    case levelcheck::GameRun::Fault::NeverStarts:
+      throw std::runtime_error("the level " + level.Name() + " never starts");
+    case levelcheck::GameRun::Fault::Closed:
+      throw std::runtime_error(level.Name() + " seed " + std::to_string(seed) + ": the game closed itself");
+    case levelcheck::GameRun::Fault::HandlerFailed:
+      // Such a game measures nothing.
+      throw std::runtime_error(level.Name() + " seed " + std::to_string(seed) + ": " + run.FailureMessage());
   }
-  // A handler that failed was shown as an error box and the game went on:
-  // such a game measures nothing.
-  if (!backend.Errors().empty())
-    throw std::runtime_error(level.Name() + " seed " + std::to_string(seed) + ": " + backend.Errors().front());
-  result.Cleared = LevelCleared(f.G.Board);
-  // The game stops its clock in the tick that finds the board cleared.
-  result.ClockSeconds = SimTimeLimit - f.G.TimeLeft;
-  result.Moves = player.Moves();
-  f.Loop.OnTimerSwitched = nullptr;
-  return result;
+  return run.Result();
 }
 
 }  // namespace levelsim

@@ -3,7 +3,7 @@
 //
 //   levels ........ LevelId, the names of level files
 //   play folder ... PlayFolder, a game folder of links to the data files
-//   the player .... ChooseMove, GreedyPlayer
+//   the player .... ChooseMove, GreedyPlayer (app/editor/LevelCheck.h)
 //   one game ...... OpenLevel, PlayLevel
 //   summing up .... LevelSummary, Summarize, the table, the Markdown report,
 //                   the shape pictures (Report.cpp)
@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/ZumbrelGameForm.h"
+#include "app/editor/LevelCheck.h"
 #include "board/LevelFile.h"
 #include "platform/Picture.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -61,63 +61,18 @@ class PlayFolder {
   std::filesystem::path dir_;
 };
 
-// --- the player -------------------------------------------------------------------
+// --- the player and one game (app/editor/LevelCheck.h) ------------------------------
 
-struct Move {
-  int A = NoCell, B = NoCell;
-  int Score = 0;
-};
-
-// What the greedy player weighs: a marked cell is worth this much for every
-// layer (net or dark floor) the hit takes off, and 1 when it has none.
-constexpr int LayerWeight = 10;
-
-// The value of swapping a and b on a board at rest: the weight of every cell
-// the swap would mark, or 0 when the game would refuse the swap (neither of
-// the two cells ends up in a line) or the two cannot be swapped by a player
-// (a hole, an empty cell, a net, the same kind, not neighbours).
-int MoveValue(const TBoard& board, int a, int b);
-
-// The best swap on a board at rest: highest value, then the lower of the two
-// cells (a line low on the board makes the objects above fall and often
-// cascade), then a draw from rng among what is still equal. None when no
-// swap makes a line.
-std::optional<Move> ChooseMove(const TBoard& board, std::mt19937& rng);
-
-// A player who looks at the board every MoveEveryMs of game time and, when it
-// is at rest, makes the best move as a click would; no tools, no hints.
-class GreedyPlayer {
- public:
-  explicit GreedyPlayer(uint32_t seed) : rng_(seed ^ 0x5bd1e995u) {}
-  // Makes a move when the game is at play and the board at rest; returns
-  // whether it did.
-  bool TryMove(TZumbrelGameForm& form);
-  int Moves() const { return moves_; }
-
- private:
-  std::mt19937 rng_;
-  int moves_ = 0;
-};
-
-// --- one game ---------------------------------------------------------------------
-
-struct SimOptions {
-  uint32_t MoveEveryMs = 2000;
-  // A level not cleared after this much game time counts as lost.
-  double CapSeconds = 30 * 60;
-};
-
-struct GameResult {
-  bool Cleared = false;  // within the cap
-  // The level clock used: until cleared (the game stops it then), else until
-  // the cap. The clock rests while the board is shuffled.
-  double ClockSeconds = 0;
-  int Moves = 0;
-  int Shuffles = 0;
-};
-
-// The clock limit the simulation plays with, so that time never runs out.
-constexpr uint16_t SimTimeLimit = 3600;
+// The game's own simulated player, which the editor's "Check it" plays
+// with too: one copy, so the tool and the check give the same numbers.
+using levelcheck::ChooseMove;
+using levelcheck::GameResult;
+using levelcheck::GreedyPlayer;
+using levelcheck::LayerWeight;
+using levelcheck::Move;
+using levelcheck::MoveValue;
+using levelcheck::SimOptions;
+using levelcheck::SimTimeLimit;
 
 // A fresh game in folder `dir`, seeded with `seed`, at the start of the level
 // (its start transition still to run), with the level's time limit raised to
@@ -127,7 +82,7 @@ std::unique_ptr<TZumbrelGameForm> OpenLevel(platform::HeadlessBackend& backend, 
                                             uint32_t seed, bool drawFrames, uint16_t& realLimit);
 
 // Plays one game of a level with the greedy player until it is cleared or
-// the cap is reached.
+// the cap is reached (levelcheck::GameRun, played to its end).
 GameResult PlayLevel(const std::string& dir, LevelId level, uint32_t seed, const SimOptions& options = {});
 
 // --- summing up (Report.cpp) --------------------------------------------------------
@@ -149,9 +104,10 @@ struct LevelSummary {
 };
 
 // A level is OK when won in at least nine games of ten and its limit is at
-// least this many times the median time to clear.
-constexpr double OkMargin = 1.5;
-constexpr double OkWonShare = 0.9;
+// least OkMargin times the median time to clear: the rule that proves a
+// level in "Check it".
+using levelcheck::OkMargin;
+using levelcheck::OkWonShare;
 
 // limitFactor scales the file's time limit before the games are judged.
 LevelSummary Summarize(LevelId id, const LevelData& data, std::vector<GameResult> games, double limitFactor);

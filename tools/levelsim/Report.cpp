@@ -13,15 +13,6 @@ namespace levelsim {
 
 namespace {
 
-constexpr double Endless = std::numeric_limits<double>::infinity();
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return Endless;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 std::string Format(const char* fmt, double v) {
   if (!std::isfinite(v)) return "-";
   char buf[32];
@@ -59,22 +50,16 @@ LevelSummary Summarize(LevelId id, const LevelData& data, std::vector<GameResult
   s.Data = data;
   s.Games = std::move(games);
   s.Limit = data.TimeLimit * limitFactor;
-  std::vector<double> times;
-  for (const GameResult& g : s.Games) {
-    times.push_back(g.Cleared ? g.ClockSeconds : Endless);
-    if (g.Cleared) ++s.Cleared;
-    // The game ends with "Time out!" in the tick its clock reaches 0, before
-    // it looks at the board: a win needs time left when the board clears.
-    if (g.Cleared && g.ClockSeconds < s.Limit) ++s.Won;
-  }
-  s.Median = Median(times);
-  s.Min = times.empty() ? Endless : *std::min_element(times.begin(), times.end());
-  s.Max = times.empty() ? Endless : *std::max_element(times.begin(), times.end());
-  s.Margin = std::isfinite(s.Median) && s.Median > 0 ? s.Limit / s.Median : 0;
+  const levelcheck::GamesCount c = levelcheck::CountGames(s.Games, s.Limit);
+  s.Won = c.Won;
+  s.Cleared = c.Cleared;
+  s.Median = c.Median;
+  s.Min = c.Min;
+  s.Max = c.Max;
+  s.Margin = c.Margin;
 
   const size_t n = s.Games.size();
-  const bool wonEnough = n > 0 && s.Won >= OkWonShare * static_cast<double>(n) - 1e-9;
-  if (!wonEnough)
+  if (!c.WonEnough)
     s.Verdict = "TOO HARD";
   else if (s.Margin < OkMargin)
     s.Verdict = "TIGHT";
@@ -83,7 +68,10 @@ LevelSummary Summarize(LevelId id, const LevelData& data, std::vector<GameResult
   // Won often enough needs a limit above the time of the game at the share's
   // place; the margin needs one OkMargin times the median.
   if (n > 0) {
-    std::vector<double> sorted = times;
+    // Every game's time, an uncleared one endless.
+    std::vector<double> sorted;
+    for (const GameResult& g : s.Games)
+      sorted.push_back(g.Cleared ? g.ClockSeconds : std::numeric_limits<double>::infinity());
     std::sort(sorted.begin(), sorted.end());
     const size_t k = static_cast<size_t>(std::ceil(OkWonShare * static_cast<double>(n) - 1e-9));
     const double beat = sorted[std::max<size_t>(k, 1) - 1], reach = OkMargin * s.Median;

@@ -1,17 +1,24 @@
 // zumbrel: the game in its real window.
 //
-//   zumbrel            play
-//   zumbrel --version  print the version
-//   zumbrel --help     print the usage and where the game keeps its files
+//   zumbrel              play
+//   zumbrel LEVELFILE    play, and open a shared level file once a player is at rest
+//   zumbrel --level CODE the same with a level code
+//   zumbrel --version    print the version
+//   zumbrel --print-code LEVELFILE, --check-code CODE   see CodeCommands.h
+//   zumbrel --help       print the usage and where the game keeps its files
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/GameDir.h"
 #include "app/ZumbrelGameForm.h"
+#include "app/ownlevels/OpenFromOutside.h"
+#include "board/LevelCode.h"
 #include "platform/I18n.h"
 #include "platform/sdl/SdlBackend.h"
+#include "tools/main/CodeCommands.h"
 
 #ifndef ZB_VERSION
 #define ZB_VERSION "1.0.0"
@@ -28,12 +35,21 @@ void PrintUsage(std::FILE* out) {
   // TRANSLATORS: --help; keep the options, the file names and $XDG_DATA_HOME as they are. The three %s are
   // the list of data folders (one a line), the data folder in use and the players' folder.
   const std::string text = platform::Tr(
-      "Usage: zumbrel [--help | --version]\n"
+      "Usage: zumbrel [--help | --version | LEVELFILE | --level CODE]\n"
+      "       zumbrel --print-code LEVELFILE | --check-code CODE\n"
       "Zumbrel, a match-three puzzle on a honeycomb board.\n"
       "\n"
       "Options:\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n"
+      "  --help        show this help and exit\n"
+      "  --version     show the version and exit\n"
+      "  LEVELFILE     play a shared level file (.zlevel, or its file:// address)\n"
+      "                once a player is chosen\n"
+      "  --level CODE  play the level of a level code the same way\n"
+      "  --print-code LEVELFILE\n"
+      "                print the level code of a level file and exit\n"
+      "  --check-code CODE\n"
+      "                say whether a level code is good and what level it\n"
+      "                holds, and exit\n"
       "\n"
       "Files:\n"
       "  The pictures, sounds, animations and levels are read from the first of\n"
@@ -55,7 +71,28 @@ void PrintUsage(std::FILE* out) {
 int main(int argc, char** argv) {
   // The language first: --help and every message speak it.
   platform::InitLanguage(LocateGameFolders(ExecutableDir(), false).Data);
+  // A level handed over: a file (a file manager's double click) or a code.
+  std::optional<LevelRead> outside;
   for (int i = 1; i < argc; ++i) {
+    // Neither opens a window nor the players' folder.
+    if (IsCodeCommand(argv[i])) return RunCodeCommand(argv[i], {argv + i + 1, argv + argc});
+    const bool level = !std::strcmp(argv[i], "--level");
+    if (level || (argv[i][0] != '-' && argv[i][0] != '\0')) {
+      const char* problem = nullptr;
+      if (outside)
+        // TRANSLATORS: on the command line
+        problem = platform::Tr("zumbrel: only one level can be opened at a time");
+      else if (level && i + 1 >= argc)
+        // TRANSLATORS: on the command line; keep --level as it is
+        problem = platform::Tr("zumbrel: --level needs a level code");
+      if (problem) {
+        std::fprintf(stderr, "%s\n\n", problem);
+        PrintUsage(stderr);
+        return 2;
+      }
+      outside = level ? DecodeLevelCode(argv[++i]) : ReadLevelArgument(argv[i]);
+      continue;
+    }
     if (!std::strcmp(argv[i], "--version")) {
       std::printf("zumbrel %s\n", ZB_VERSION);
       return 0;
@@ -78,6 +115,8 @@ int main(int argc, char** argv) {
       backend->ShowError(e.what());
       return 1;
     }
+    // A bad level is said over the game, which goes on without it.
+    if (outside) form.OpenFromOutside(*outside);
     form.Run();
     form.FormDestroy();
     if (form.DisplayWasLost()) return 1;

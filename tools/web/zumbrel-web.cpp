@@ -8,6 +8,9 @@
 //   --held-elsewhere  another tab of this site already plays (the page's
 //                 lock): this one says so and leaves the players alone
 // The players are kept in the browser's storage for the page's origin.
+// An address ending in "#level=CODE" opens that level once a player is at
+// rest in the menus, as "zumbrel --level CODE" does; so does such an
+// address reached while the game runs.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +21,9 @@
 #include <string>
 
 #include "app/ZumbrelGameForm.h"
+#include "app/ownlevels/OpenFromOutside.h"
 #include "bench/FullBoard.h"
+#include "board/LevelCode.h"
 #include "platform/I18n.h"
 #include "platform/PlayersFolder.h"
 #include "platform/Text.h"
@@ -66,6 +71,12 @@ void BenchFrames(TZumbrelGameForm& f, int frames) {
 std::unique_ptr<platform::Backend> backend;
 std::unique_ptr<TZumbrelGameForm> form;
 
+// The level the page's address names, if it names one.
+void OpenLevelOfAddress() {
+  if (const std::optional<std::string> code = LevelCodeOfAddress(platform::web::AddressHash()))
+    form->OpenFromOutside(DecodeLevelCode(*code));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,11 +114,13 @@ int main(int argc, char** argv) {
     form->Files.Open(platform::web::BrowserStorage(storage), platform::PlayersFolder::Writer::Inline);
     form->FormCreate();
     if (benchFrames > 0) BenchFrames(*form, benchFrames);
+    OpenLevelOfAddress();
   } catch (const std::exception& e) {
     // A start-up failure: the page shows what is missing.
     backend->ShowError(e.what());
     return 1;
   }
+  platform::web::OnAddressHashChanged(OpenLevelOfAddress);
   platform::web::RunInBrowser(*backend, form->Loop, form->Form, [] { form->FormDestroy(); });
   return 0;
 }
