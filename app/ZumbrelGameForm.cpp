@@ -88,7 +88,7 @@ TZumbrelGameForm::TZumbrelGameForm(platform::Backend& backend, GameFolders folde
       RelaxedBtn("RelaxedBtn", 24, 192, 161, 57, platform::Tr("Relaxed")),
       BestTim("BestTim", 10, 0),
       // TRANSLATORS: a main menu button, 161 px wide: opens the level editor
-      MakeBtn("MakeBtn", 200, 288, 161, 57, platform::Tr("Make levels")) {
+      MakeBtn("MakeBtn", 468, 200, 161, 57, platform::Tr("Make levels")) {
   // Step 1 of the start: the only seeding of the generator.
   seed_ = seed ? *seed : static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   CreateControls();
@@ -218,6 +218,8 @@ void TZumbrelGameForm::CreateTimers() {
       {&HelpTim, &TZumbrelGameForm::HelpTimTimer},
       {&ContinueTim, &TZumbrelGameForm::ContinueTimTimer},
       {&BestTim, &TZumbrelGameForm::BestTimTimer},
+      {&EditTim, &TZumbrelGameForm::EditTimTimer},
+      {&OwnTim, &TZumbrelGameForm::OwnTimTimer},
   };
   for (const Entry& e : entries) {
     e.timer->OnTimer = [this, h = e.handler] {
@@ -375,7 +377,7 @@ void TZumbrelGameForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   for (platform::Timer* t : {&GameTim, &HintTim, &StartGameTim, &ShuffleTim, &ScoreTim, &HideTim, &GameMenuTim,
-                             &MainMenuTim, &PacksTim, &PlayersTim, &OpsTim, &BestTim, &EditTim})
+                             &MainMenuTim, &PacksTim, &PlayersTim, &OpsTim, &BestTim, &EditTim, &OwnTim})
     t->SetEnabled(false);
   // The rest of the end runs whatever happens to the profile; a file the
   // folder refuses is reported at the very end, once the display is back in

@@ -511,13 +511,18 @@ class TZumbrelGameForm {
   // --- the level editor (app/editor/) ---
   EditorState Editor;
   platform::Timer EditTim{"EditTim", 10, 0};
-  platform::Button MakeBtn;  // main menu "Make levels"
+  platform::Button MakeBtn;  // main menu "Make levels", beside the title, clear of the dialogs
+  void MakeBtnClick();
   // The editor as it was left (a new level the first time); Back goes to
   // where ReturnTo says.
   void ShowEditor();
   // The editor on a level of "My levels" (fileName its file there; "" for a
-  // level not saved yet), what was open before put aside.
-  void EditLevel(const CustomLevel& level, const std::string& fileName);
+  // level not saved yet), what was open before put aside; a level open with
+  // changes not saved is kept at the first call (false, the bee asks), and
+  // dropped at the next. NewLevelInEditor: a new level, as the first entry
+  // makes one.
+  bool EditLevel(const CustomLevel& level, const std::string& fileName);
+  bool NewLevelInEditor();
   void EditTimTimer();
   void CreateEditorControls();
   std::vector<platform::Control*> EditorControlList();
@@ -537,6 +542,8 @@ class TZumbrelGameForm {
   // After every change: the faults found again, a proof that no longer
   // holds dropped, the background of the level's theme.
   void EditorChanged();
+  // The title as typed in the panel (cleaned), a change when it is new.
+  void EditorTakeTitle();
   void EditorTry();
   void EditorCheck();
   void EditorSave();
@@ -609,7 +616,8 @@ class TZumbrelGameForm {
   bool PlaySideLevel(const LevelData& level, const std::string& title, SideOrigin origin);
   // The side level is over (its end ran out, or the game closes): the
   // player's own are back; with goBack, the game goes where it came from.
-  void EndSideLevel(bool goBack);
+  // One that never played (it could not be loaded) leaves no outcome.
+  void EndSideLevel(bool goBack, bool played = true);
   // The winning click of a side level: its best time and score are kept
   // (app/ownlevels/).
   void KeepSideWin();

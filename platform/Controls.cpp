@@ -652,6 +652,11 @@ bool Edit::HandleKeyDown(Window& w, int key) {
     case vk::End:
       caret_ = anchor_ = Text.size();
       break;
+    case vk::Paste:
+      // The clipboard's text as if typed (line ends and the like are
+      // cleaned as typed text is).
+      HandleTextInput(w, w.GetBackend().GetClipboardText());
+      return true;
     default:
       // Return, Escape and the rest are the owner's.
       return Control::HandleKeyDown(w, key);

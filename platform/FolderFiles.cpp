@@ -288,9 +288,10 @@ int DiskFolder::List(const std::string& folder, std::vector<std::string>& names)
   // many entries is read only so far.
   constexpr size_t ScanMax = 100000;
   std::set<std::string> kept;
-  errno = 0;
   size_t scanned = 0;
-  while (const dirent* e = ::readdir(d)) {
+  // errno tells the end of the folder from a failure of readdir, so it is
+  // cleared before every call (fstatat below may have set it).
+  for (errno = 0; const dirent* e = ::readdir(d); errno = 0) {
     if (++scanned > ScanMax) break;
     const std::string name = e->d_name;
     if (name.empty() || name.front() == '.') continue;
@@ -302,7 +303,6 @@ int DiskFolder::List(const std::string& folder, std::vector<std::string>& names)
     if (!regular) continue;
     kept.insert(name);
     if (kept.size() > ListMax) kept.erase(std::prev(kept.end()));
-    errno = 0;
   }
   const int err = scanned > ScanMax ? 0 : errno;
   ::closedir(d);

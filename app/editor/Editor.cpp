@@ -101,7 +101,17 @@ void TZumbrelGameForm::ShowEditor() {
   SetCaption(platform::Tr("Make your"), platform::Tr("own level"), 2000);
 }
 
-void TZumbrelGameForm::EditLevel(const CustomLevel& level, const std::string& fileName) {
+bool TZumbrelGameForm::EditLevel(const CustomLevel& level, const std::string& fileName) {
+  // The level open in the editor is not dropped with changes not saved at
+  // the first word.
+  if (Editor.Open && Editor.Changed && !Editor.DropArmed) {
+    Editor.DropArmed = true;
+    NoMatchSound->Play();
+    // TRANSLATORS: the bee when another level would replace one not saved in the editor
+    SetCaption(platform::Tr("Editor not saved!"), platform::Tr("Again to drop it"), 3000);
+    return false;
+  }
+  Editor.DropArmed = false;
   Editor.Checker.reset();
   Editor.Level = level;
   Editor.FileName = fileName;
@@ -113,8 +123,12 @@ void TZumbrelGameForm::EditLevel(const CustomLevel& level, const std::string& fi
   // A proof kept in the file stands for the level as it is.
   Editor.Verdict.reset();
   Editor.Verdicted = Editor.Level.Proof ? LevelFileBytes(Editor.Level.Level) : std::string();
+  Editor.VerdictProof = Editor.Level.Proof;
   ShowEditor();
+  return true;
 }
+
+bool TZumbrelGameForm::NewLevelInEditor() { return EditLevel(CustomLevel{NewLevel(), "", std::nullopt}, ""); }
 
 // --- the level --------------------------------------------------------------------
 
@@ -122,8 +136,9 @@ void TZumbrelGameForm::EditorChanged() {
   LevelData& l = Editor.Level.Level;
   if (l.Themes.empty()) l.Themes = {1};
   Editor.Faults = PlayableFaults(l);
-  // A proof holds for the level it was found for, not for a changed one.
-  if (Editor.Level.Proof && LevelFileBytes(l) != Editor.Verdicted) Editor.Level.Proof.reset();
+  // A proof holds for the level it was found for, not for a changed one,
+  // and comes back with that level (an undo).
+  Editor.Level.Proof = LevelFileBytes(l) == Editor.Verdicted ? Editor.VerdictProof : std::nullopt;
   // The background of the level's first theme, as in play.
   const uint8_t theme = l.Themes.front();
   if (theme != Editor.BackgroundTheme || Editor.Background.Empty()) {
@@ -144,14 +159,22 @@ void TZumbrelGameForm::EditorChanged() {
   }
 }
 
+void TZumbrelGameForm::EditorTakeTitle() {
+  const std::string title = CleanTitle(Editor.PanelOpen ? Editor.TitleE.Text : Editor.Level.Title);
+  if (title == Editor.Level.Title) return;
+  Editor.Level.Title = title;
+  Editor.Changed = true;
+  Editor.LeaveArmed = false;
+}
+
 void TZumbrelGameForm::EditorTry() {
+  EditorTakeTitle();
   if (!Editor.Faults.empty()) {
     NoMatchSound->Play();
     // TRANSLATORS: the bee in the editor when the level cannot be played yet
     SetCaption(platform::Tr("Not playable"), platform::Tr("yet"), 2000);
     return;
   }
-  Editor.Level.Title = CleanTitle(Editor.Level.Title);
   PlaySideLevel(Editor.Level.Level, Editor.Level.Title, SideOrigin::Editor);
 }
 
@@ -171,6 +194,7 @@ void TZumbrelGameForm::EditorCheck() {
 }
 
 void TZumbrelGameForm::EditorSave() {
+  EditorTakeTitle();
   if (!Editor.Faults.empty()) {
     // Never a file the game cannot play: the plate says what is wrong.
     NoMatchSound->Play();
@@ -178,7 +202,6 @@ void TZumbrelGameForm::EditorSave() {
     SetCaption(platform::Tr("Not saved:"), platform::Tr("not playable"), 2500);
     return;
   }
-  Editor.Level.Title = CleanTitle(Editor.Level.Title);
   if (Editor.Level.Title.empty()) {
     // A level is kept under its name: the panel opens on the name field.
     OpenEditorPanel(true);
@@ -199,6 +222,7 @@ void TZumbrelGameForm::EditorSave() {
 }
 
 void TZumbrelGameForm::EditorCopyCode() {
+  EditorTakeTitle();
   if (!Editor.Level.Proof) {
     // Only a level the simulated player has won goes to others.
     NoMatchSound->Play();
@@ -206,7 +230,6 @@ void TZumbrelGameForm::EditorCopyCode() {
     SetCaption(platform::Tr("Check it"), platform::Tr("first"), 2500);
     return;
   }
-  Editor.Level.Title = CleanTitle(Editor.Level.Title);
   Backend.SetClipboardText(EncodeLevelCode(Editor.Level));
   // TRANSLATORS: the bee when the level's code was put on the clipboard
   SetCaption(platform::Tr("Code"), platform::Tr("copied"), 2000);
@@ -244,10 +267,15 @@ void TZumbrelGameForm::EditTimTimer() {
       const levelcheck::LevelVerdict v = done->Verdict();
       Editor.Verdict = v;
       Editor.Verdicted = Editor.Checking;
-      if (LevelFileBytes(Editor.Level.Level) == Editor.Checking && v.Proven)
-        Editor.Level.Proof = LevelProof{static_cast<uint8_t>(v.Won), static_cast<uint8_t>(v.Games),
-                                        static_cast<uint32_t>(std::lround(v.MedianSeconds * 1000))};
+      Editor.VerdictProof.reset();
       if (v.Proven)
+        Editor.VerdictProof = LevelProof{static_cast<uint8_t>(v.Won), static_cast<uint8_t>(v.Games),
+                                         static_cast<uint32_t>(std::lround(v.MedianSeconds * 1000))};
+      EditorChanged();
+      if (LevelFileBytes(Editor.Level.Level) != Editor.Checking)
+        // TRANSLATORS: the bee when a check ended for a level changed meanwhile
+        SetCaption(platform::Tr("It changed:"), platform::Tr("check again"), 3000);
+      else if (v.Proven)
         // TRANSLATORS: the bee when the simulated player proved the level
         SetCaption(platform::Tr("Proven!"), platform::Tr("Share it"), 3000);
       else

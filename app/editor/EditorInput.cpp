@@ -108,10 +108,7 @@ void TZumbrelGameForm::CreateEditorControls() {
 
   MakeBtn.Cursor = 11;
   MakeBtn.OnMouseUp = [this](MouseButton, int, int) { SGBtnMouseUp(); };
-  MakeBtn.OnClick = [this] {
-    Editor.ReturnTo = EditorReturn::MainMenu;
-    ShowEditor();
-  };
+  MakeBtn.OnClick = [this] { MakeBtnClick(); };
   MakeBtn.Visible = true;
   Form.AddControl(MakeBtn);
 
@@ -135,12 +132,6 @@ void TZumbrelGameForm::CreateEditorControls() {
       Editor.Brush = static_cast<uint8_t>(code);
     };
   }
-
-  EditTim.OnTimer = [this] {
-    EditTimTimer();
-    PollWrites();
-  };
-  Loop.AddTimer(EditTim);
 }
 
 std::vector<platform::Focusable*> TZumbrelGameForm::EditorFocusables() {
@@ -161,7 +152,7 @@ std::vector<platform::Focusable*> TZumbrelGameForm::EditorFocusables() {
 // --- the mouse ----------------------------------------------------------------------
 
 void TZumbrelGameForm::EditorMouseDown(MouseButton b, int x, int y) {
-  if (!EditTim.Enabled() || Editor.PanelOpen || b == MouseButton::Middle) return;
+  if (!EditTim.Enabled() || Editor.PanelOpen || Editor.Stroke || b == MouseButton::Middle) return;
   if (const int code = PaletteAt(x, y); code >= 0 && b == MouseButton::Left) {
     ClickSound->Play();
     Editor.Brush = static_cast<uint8_t>(code);
@@ -198,7 +189,7 @@ void TZumbrelGameForm::EditorMouseMove(int x, int y) {
   }
   if (!changed) return;
   Editor.Changed = true;
-  Editor.LeaveArmed = false;
+  Editor.LeaveArmed = Editor.DropArmed = false;
   Editor.Redo.clear();
   ClickSound->Play();
   EditorChanged();
@@ -227,7 +218,7 @@ bool TZumbrelGameForm::EditorAction(const Action& a) {
     const bool leaves = a.Kind == ActionKind::Next || a.Kind == ActionKind::Previous ||
                         (a.Kind == ActionKind::Move && (a.Way() == Direction::Up || a.Way() == Direction::Down));
     if (!leaves) return true;
-    Editor.Level.Title = CleanTitle(Editor.TitleE.Text);
+    EditorTakeTitle();
     Form.SetFocus(nullptr);
     SyncFocus();
     Focus.Show(&Editor.TitleFocus);
@@ -310,7 +301,7 @@ void TZumbrelGameForm::EditorChange(const std::function<void(LevelData&)>& chang
   if (Editor.Undo.size() > UndoDepth) Editor.Undo.erase(Editor.Undo.begin());
   Editor.Redo.clear();
   Editor.Changed = true;
-  Editor.LeaveArmed = false;
+  Editor.LeaveArmed = Editor.DropArmed = false;
   EditorChanged();
 }
 
@@ -332,7 +323,7 @@ void TZumbrelGameForm::EditorUndo(bool redo) {
   Editor.Level.Level = std::move(from.back());
   from.pop_back();
   Editor.Changed = true;
-  Editor.LeaveArmed = false;
+  Editor.LeaveArmed = Editor.DropArmed = false;
   EditorChanged();
 }
 

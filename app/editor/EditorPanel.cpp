@@ -49,10 +49,14 @@ void TZumbrelGameForm::CreateEditorPanelControls() {
   auto time = [this](int step) {
     EditorChange([step](LevelData& l) {
       // To the next whole step that way: a designed level may have any limit.
-      int t = l.TimeLimit;
-      t = step > 0 ? (t / TimeLimitStep + 1) * TimeLimitStep
-                   : ((t + TimeLimitStep - 1) / TimeLimitStep - 1) * TimeLimitStep;
-      l.TimeLimit = static_cast<uint16_t>(std::clamp(t, MinTimeLimit, MaxTimeLimit));
+      // A limit beyond the editor's range (a level from a file) only comes
+      // back into it.
+      const int t = l.TimeLimit;
+      if (step > 0 && t < MaxTimeLimit)
+        l.TimeLimit = static_cast<uint16_t>(std::min((t / TimeLimitStep + 1) * TimeLimitStep, MaxTimeLimit));
+      else if (step < 0 && t > MinTimeLimit)
+        l.TimeLimit = static_cast<uint16_t>(
+            std::max(((t + TimeLimitStep - 1) / TimeLimitStep - 1) * TimeLimitStep, MinTimeLimit));
     });
   };
   e.TimeDownBtn.OnClick = [time] { time(-1); };
@@ -88,7 +92,7 @@ void TZumbrelGameForm::CreateEditorPanelControls() {
 
 void TZumbrelGameForm::OpenEditorPanel(bool open) {
   EditorState& e = Editor;
-  if (e.PanelOpen && !open) e.Level.Title = CleanTitle(e.TitleE.Text);
+  if (e.PanelOpen && !open) EditorTakeTitle();
   if (open && !e.PanelOpen) {
     e.TitleE.Text = e.Level.Title;
     e.TitleE.SelectAll();

@@ -30,6 +30,7 @@ struct EditorState {
   bool Changed = false;  // changed since it was opened or saved
   EditorReturn ReturnTo = EditorReturn::MainMenu;
   bool LeaveArmed = false;  // Back was pressed once over a change not saved
+  bool DropArmed = false;   // another level was asked for once over a change not saved
   // What cannot be played, found again at every change.
   std::vector<LevelFault> Faults;
 
@@ -47,7 +48,8 @@ struct EditorState {
   std::unique_ptr<levelcheck::LevelChecker> Checker;  // a check in progress
   std::string Checking;                               // the level file bytes it plays
   std::optional<levelcheck::LevelVerdict> Verdict;    // the last verdict ...
-  std::string Verdicted;                              // ... and the level it is for
+  std::string Verdicted;                              // ... the level it is for ...
+  std::optional<LevelProof> VerdictProof;             // ... and its proof, when it proved it
 
   // --- the level panel (title and settings, and a designed level to start from) ---
   bool PanelOpen = false;

@@ -358,6 +358,9 @@ void LevelChecker::Fail(std::string message) {
 void LevelChecker::StartGame() {
   const uint32_t seed = static_cast<uint32_t>(results_.size()) + 1;
   auto game = std::make_unique<Game>();
+  // Nobody hears these games: their sounds are not read (the browser keeps
+  // its music apart from the data), and the play is the same without them.
+  game->Backend.SilentSounds = true;
   game->Form = std::make_unique<TZumbrelGameForm>(game->Backend, GameFolders{gameDir_, PlayersPath, ""}, seed);
   TZumbrelGameForm& form = *game->Form;
   form.DrawFrames = false;

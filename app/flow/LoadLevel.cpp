@@ -97,7 +97,7 @@ bool TZumbrelGameForm::LoadLevel(uint8_t index, LevelRun run) {
     // pack goes on there (Continue) instead of at its first level.
     if (Side.Active()) {
       Backend.ShowError(e.what());
-      EndSideLevel(true);
+      EndSideLevel(true, false);
       return false;
     }
     if (index > 0) {

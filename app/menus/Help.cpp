@@ -98,7 +98,7 @@ void TZumbrelGameForm::HelpTimTimer() {
   for (const TextLine& t : KeysText) c.TextOut(t.X, t.Y, platform::Tr(t.Text));
   // The editor, under the rules: where players make levels of their own.
   // TRANSLATORS: a line of the how-to-play screen, at most 250 px at 11 points
-  c.TextOut(20, 214, platform::Tr("Make your own levels: \"Make levels\" in the menu."));
+  c.TextOut(20, 214, platform::Tr("Make your own levels: \"Make levels\"."));
   EndFrame();
   // The 10 ms that a tick measuring nothing counts for are already part of
   // the next frame's time: counting them here too would run the animations

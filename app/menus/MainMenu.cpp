@@ -160,6 +160,12 @@ void TZumbrelGameForm::BestBtnClick() {
   ShowBest();
 }
 
+void TZumbrelGameForm::MakeBtnClick() {
+  if (!DialogGone(G)) return;
+  Editor.ReturnTo = EditorReturn::MainMenu;
+  ShowEditor();
+}
+
 void TZumbrelGameForm::ExtBtnClick() {
   if (!DialogGone(G)) return;
   FormClose();

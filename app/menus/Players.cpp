@@ -267,7 +267,15 @@ bool SwitchPlayer(TZumbrelGameForm& f, const std::string& name) {
     f.NoMatchSound->Play();
     return false;
   }
-  if (!same) f.SaveProfile();  // the player who was current until now
+  if (!same) {
+    f.SaveProfile();  // the player who was current until now
+    // A level open in the editor is no file of the new player's: it stays
+    // open, to be saved as a new one of theirs.
+    if (f.Editor.Open) {
+      f.Editor.FileName.clear();
+      f.Editor.Changed = true;
+    }
+  }
   f.G.PlayerName = name;
   f.ApplyPlayer(files);
   return true;

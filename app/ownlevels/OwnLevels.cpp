@@ -190,7 +190,10 @@ void TZumbrelGameForm::BackToOwnLevels(bool friends) {
   ShowOwnLevels(friends);
   if (!Side.LastOutcome) return;
   const std::string time = FormatPlayTime(Side.LastPlayMs);
-  switch (*Side.LastOutcome) {
+  // Said once, here.
+  const LevelOutcome outcome = *Side.LastOutcome;
+  Side.LastOutcome.reset();
+  switch (outcome) {
     case LevelOutcome::Won:
       if (Own.LastWinImproved)
         SetCaption(platform::Tr("New best time!"), time, WinCaptionMs);

@@ -513,7 +513,7 @@ void TZumbrelGameForm::CreateOwnLevelsControls() {
   s.PlayBtn.OnClick = onScreen(&OwnScreen::Play);
   s.EditBtn.OnClick = onScreen(&OwnScreen::Edit);
   s.NewBtn.OnClick = [this] {
-    if (OwnTim.Enabled() && !Own.Friends) EditLevel(CustomLevel{}, "");
+    if (OwnTim.Enabled() && !Own.Friends) NewLevelInEditor();
   };
   s.EnterBtn.OnClick = onScreen(&OwnScreen::StartCodeEntry);
   s.CodeBtn.OnClick = onScreen(&OwnScreen::CopyCode);
@@ -545,15 +545,9 @@ void TZumbrelGameForm::CreateOwnLevelsControls() {
   // and hyphens a chat may put in.
   s.CodeE.MaxLength = 4 * MaxCodeLength;
   s.CodeE.BackColor = Rgb(255, 194, 63);
-  // The field takes its own keys; a paste is put in as if typed, and every
-  // other key goes on to the screen, as the field would pass it.
-  s.CodeE.OnKeyDown = [this](int key) {
-    if (key == platform::vk::Paste) {
-      Own.CodeE.HandleTextInput(Form, Backend.GetClipboardText());
-      return;
-    }
-    FormAction(platform::KeyAction(key));
-  };
+  // The field takes its own keys (a paste too); every other key goes on
+  // to the screen, as the field would pass it.
+  s.CodeE.OnKeyDown = [this](int key) { FormAction(platform::KeyAction(key)); };
 
   s.ListFocus.Area = [] { return platform::Rect{PanelX, PanelY, 428, 272}; };
   s.ListFocus.Shown = [this] { return Own.Panel.Showing() && !Own.EnteringCode && !Own.Entries.empty(); };
@@ -563,12 +557,6 @@ void TZumbrelGameForm::CreateOwnLevelsControls() {
   for (platform::Control* c : OwnLevelsControlList()) Form.AddControl(*c);
   Form.AddControl(s.PacksMineBtn);
   Form.AddControl(s.PacksFriendsBtn);
-
-  OwnTim.OnTimer = [this] {
-    OwnTimTimer();
-    PollWrites();
-  };
-  Loop.AddTimer(OwnTim);
 }
 
 void TZumbrelGameForm::OwnTimTimer() {

@@ -25,9 +25,10 @@ bool TZumbrelGameForm::PlaySideLevel(const LevelData& level, const std::string& 
   return LoadLevel(0);
 }
 
-void TZumbrelGameForm::EndSideLevel(bool goBack) {
+void TZumbrelGameForm::EndSideLevel(bool goBack, bool played) {
   if (!Side.Active()) return;
-  Side.LastOutcome = G.Outcome;
+  Side.LastOutcome.reset();
+  if (played) Side.LastOutcome = G.Outcome;
   Side.LastPlayMs = G.LevelPlayMs;
   Side.LastScore = G.Score;
   Side.LastUntimed = G.Untimed;

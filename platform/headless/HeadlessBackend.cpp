@@ -19,7 +19,9 @@ class HeadlessSound final : public SoundPlayer {
   }
   ~HeadlessSound() override { std::erase(b_.sounds_, this); }
 
-  void Load(const std::string& path) override { lengthMs_ = WaveDurationMs(ReadWholeFile(path), path); }
+  void Load(const std::string& path) override {
+    if (!b_.SilentSounds) lengthMs_ = WaveDurationMs(ReadWholeFile(path), path);
+  }
   void Play() override {
     // A sound without length has nothing to play and no end to report (a
     // music that starts again at its end would otherwise never stop).

@@ -36,6 +36,10 @@ class HeadlessBackend final : public Backend {
   // The desktop's wish for reduced motion, as a test or the runner sets it.
   bool PrefersReducedMotion() override { return ReducedMotionWish; }
   bool ReducedMotionWish = false;
+  // Sound files are not read and every sound is silent (no length): for
+  // games that nobody hears, where the sounds may not be at hand (the
+  // browser keeps its music elsewhere) and change nothing of the play.
+  bool SilentSounds = false;
   // The clipboard is Clipboard, which a test or the runner may set; the
   // game's copy is logged ("clipboard TEXT").
   void SetClipboardText(const std::string& text) override {

@@ -19,7 +19,7 @@ class Editor : public GameFixture {
   TZumbrelGameForm& OpenEditor(const std::string& player = "ANN") {
     Put("Players.dat", player + "\r\n");
     TZumbrelGameForm& f = Start();
-    Click(280, 316);  // "Make levels"
+    Click(548, 228);  // "Make levels"
     EXPECT_TRUE(f.EditTim.Enabled());
     Run(20);
     return f;
@@ -245,6 +245,74 @@ TEST_F(Editor, ASavedLevelIsTheLevelFileOfItsBoardWithItsTitle) {
   Run(50);
   EXPECT_EQ(f.Editor.FileName, "honey-road.zlevel");
   EXPECT_NE(Get("My levels/ANN/honey-road.zlevel"), expected);
+}
+
+TEST_F(Editor, MakeLevelsWaitsForTheDialogsAndAnotherPlayersFileIsNeverWrittenOver) {
+  // A first start: the players dialog comes first, and the button under
+  // nothing of it does nothing until a player is chosen.
+  TZumbrelGameForm& f = Start();
+  Run(300);
+  f.MakeBtnClick();
+  EXPECT_FALSE(f.EditTim.Enabled());
+  form_.reset();
+
+  TZumbrelGameForm& g = OpenEditor();
+  g.EditorPaint(CellIndex(7, 4), 2);
+  g.Editor.Level.Title = "Quick";
+  g.Editor.SaveBtn.OnClick();
+  Run(50);
+  ASSERT_EQ(g.Editor.FileName, "quick.zlevel");
+  // BO has a level of that name of his own.
+  const std::string bos = LevelFileBytes(LevelOf(OpenLevelCodes(), LevelSpec{.Kinds = 4, .Seconds = 90}));
+  fs::create_directories(dir_ / "My levels" / "BO");
+  Put("My levels/BO/quick.zlevel", bos);
+  g.Editor.BackBtn.OnClick();
+  // BO takes over; ANN's level stays open in the editor as a new one of his.
+  g.OpenPlayersDialog();
+  Run(1500);
+  g.PlayerNameE.Text = "BO";
+  g.AddBtnClick();
+  Run(1500);
+  ASSERT_EQ(g.G.PlayerName, "BO");
+  g.ShowEditor();
+  EXPECT_EQ(g.Editor.FileName, "");
+  g.Editor.SaveBtn.OnClick();
+  Run(50);
+  EXPECT_EQ(Get("My levels/BO/quick.zlevel"), bos);
+  EXPECT_EQ(g.Editor.FileName, "quick-2.zlevel");
+}
+
+TEST_F(Editor, AProofComesBackWithItsLevelAndTheTitleIsTakenAsTyped) {
+  TZumbrelGameForm& f = OpenEditor();
+  f.Editor.LevelBtn.OnClick();
+  f.Editor.FromBtn.OnClick();  // pack 1, level 1: proven
+  f.Editor.CheckBtn.OnClick();
+  for (int ms = 0; ms < 60000 && f.Editor.Checker; ms += 10) Run(10);
+  ASSERT_TRUE(f.Editor.Level.Proof);
+  f.EditorPaint(CellIndex(0, 0), 2);
+  EXPECT_FALSE(f.Editor.Level.Proof);
+  f.Form.KeyDown(vk::Undo);
+  f.Form.KeyUp(vk::Undo);
+  EXPECT_TRUE(f.Editor.Level.Proof);
+
+  // Saved while the panel is open: the title in its field counts.
+  f.Editor.LevelBtn.OnClick();
+  f.Editor.TitleE.Text = "First Light";
+  f.Editor.SaveBtn.OnClick();
+  Run(50);
+  EXPECT_EQ(f.Editor.Level.Title, "First Light");
+  EXPECT_NE(Get("My levels/ANN/first-light.zlevel").find("proof="), std::string::npos);
+  // A new title alone is a change that Back asks about.
+  f.Editor.TitleE.Text = "Last Light";
+  f.Editor.DoneBtn.OnClick();
+  EXPECT_TRUE(f.Editor.Changed);
+
+  // Another level asked for over it: kept at the first word.
+  EXPECT_FALSE(f.NewLevelInEditor());
+  EXPECT_EQ(f.Editor.Level.Title, "Last Light");
+  EXPECT_TRUE(f.NewLevelInEditor());
+  EXPECT_EQ(f.Editor.Level.Level.ObjectKindCount, 4);
+  EXPECT_EQ(f.Editor.Level.Level.TimeLimit, 90);
 }
 
 }  // namespace

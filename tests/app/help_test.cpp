@@ -86,7 +86,7 @@ TEST_F(Help, TheScreenIsTheTextsAndTheFramesInTheirPlaces) {
               {132, 436, "Enter or S picks, 1-4 tools, H hint,"},
               {132, 452, "P pause, Esc back, F11 full screen."},
               // and where players make their own levels, under the rules
-              {20, 214, "Make your own levels: \"Make levels\" in the menu."}};
+              {20, 214, "Make your own levels: \"Make levels\"."}};
   for (const auto& t : keys) platform::DrawText(want, t.x, t.y, t.text, small);
 
   const Picture& shown = f.Form.Image();

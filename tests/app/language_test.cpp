@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "app/Layout.h"
+#include "app/ScreenPieces.h"
+#include "app/editor/EditorLayout.h"
 #include "platform/Controls.h"
 #include "platform/I18n.h"
 #include "platform/Text.h"
@@ -110,44 +112,142 @@ std::vector<std::string> Placeholders(const std::string& s) {
 // layout::BubbleSmallest where a language makes it longer than
 // layout::BubbleTextMax).
 const std::vector<std::string> kBubbleTexts = {
-    "Who are",       "you?",         "Select a",       "level pack", "Game",       "Paused",        "Game not",
-    "saved",         "Cannot read",  "that player",    "Not a",      "good name",  "Watch out",     "the time.",
-    "No more moves", "Shuffling...", "Click anywhere", "Good Job!",  "Time out!",  "Hello",         "Go",
-    "Level %d",      "No clock",     "to add time to", "Can you",    "beat them?", "New best time!"};
+    "Who are", "you?", "Select a", "level pack", "Game", "Paused", "Game not", "saved", "Cannot read", "that player",
+    "Not a", "good name", "Watch out", "the time.", "No more moves", "Shuffling...", "Click anywhere", "Good Job!",
+    "Time out!", "Hello", "Go", "Level %d", "No clock", "to add time to", "Can you", "beat them?", "New best time!",
+    // the level editor
+    "Make your", "own level", "Not playable", "yet", "Let me", "try it ...", "Not saved:", "not playable", "Give it",
+    "a name", "Not saved", "Saved in", "My levels", "Check it", "first", "Code", "copied", "Not saved!", "Back again?",
+    "Proven!", "Share it", "Not proven", "A clean", "board", "You won it", "in %s", "Try again?", "Editor not saved!",
+    "Again to drop it", "It changed:", "check again",
+    // the own levels and their play
+    "Your own", "levels", "Levels from", "your friends", "Its code is", "copied!", "Press again", "to delete",
+    "The level", "is deleted", "Type or paste", "the code", "This code", "does not work", "You have it", "already",
+    "A new level", "to play!", "Level won in", "Not won", "this time", "Your level"};
+
+// What stands in for a text's "%s" and "%d" where the game shows it: the
+// widest level number, unless the text takes something wider.
+const std::map<std::string, std::vector<std::string>>& WidestValues() {
+  static const std::map<std::string, std::vector<std::string>> values = {
+      {"in %s", {"59:59.9"}},  // a time of play
+      {"Won %s of %s", {std::to_string(editorlayout::CheckGames), std::to_string(editorlayout::CheckGames)}},
+      // a slow median against the longest time limit
+      {"Median %s s, limit %s s", {"999", std::to_string(editorlayout::MaxTimeLimit)}},
+      {"%s s", {std::to_string(editorlayout::MaxTimeLimit)}},
+      {"Proven: won %d of %d test games, median time %s.", {"10", "10", "59:59.9"}},
+  };
+  return values;
+}
 
 // A text written at a fixed place of a screen, not into a control: the game
-// font at `Size`, and the widest it may be there.
+// font at `Size` (stepped down as far as `Smallest` where the screen steps
+// it down; 0: drawn at `Size` only), and the widest it may be there.
 struct Box {
   int Size, Width;
+  int Smallest = 0;
   bool Bold = true;
 };
 
 // Every such text with room of a fixed size (the scrolling credits and the
-// greeting that is cut to fit, error boxes and --help have none).
-const std::map<std::string, Box>& PlacedTexts() {
-  static const std::map<std::string, Box> boxes = [] {
-    std::map<std::string, Box> b;
-    b["SCORE"] = {10, 100};  // centred on the score box's label
-    for (const char* t : {"Music", "Effects"}) b[t] = {14, 160};  // centred over their tracks
-    b["Full Screen"] = {14, 190};
+// greeting that is cut to fit, error boxes and --help have none); a text
+// shown at two places has two boxes.
+const std::vector<std::pair<std::string, Box>>& PlacedTexts() {
+  static const std::vector<std::pair<std::string, Box>> boxes = [] {
+    std::vector<std::pair<std::string, Box>> b;
+    auto put = [&b](std::initializer_list<const char*> texts, Box box) {
+      for (const char* t : texts) b.emplace_back(t, box);
+    };
+    put({"SCORE"}, {10, 100});             // centred on the score box's label
+    put({"Music", "Effects"}, {14, 160});  // centred over their tracks
+    put({"Full Screen"}, {14, 190});
     // The other checks' labels step down to fit; they stay readable.
-    for (const char* t : {"Relaxed (no clock)", "Reduced motion"}) b[t] = {12, 180};
-    b["If this is not you click here."] = {12, 470};
-    for (const char* t : {"Make a line with 3 or more", "same objects.", "Break all dark tiles to", "complete level.",
-                          "Some tiles are covered", "with a net.", "Tear all nets to complete level."})
-      b[t] = {14, 325};  // from x 20 to the first animation at x 350
-    for (const char* t : {"There are power tools", "helping you play better."}) b[t] = {14, 250};
-    for (const char* t : {"Keys: arrows move the cursor,", "W E D X Z A the six around S.",
-                          "Enter or S picks, 1-4 tools, H hint,", "P pause, Esc back, F11 full screen."})
-      b[t] = {11, 244};  // from x 132 to the tool card at x 380
+    put({"Relaxed (no clock)", "Reduced motion"}, {12, 180});
+    put({"If this is not you click here."}, {12, 470});
+    put({"Make a line with 3 or more", "same objects.", "Break all dark tiles to", "complete level.",
+         "Some tiles are covered", "with a net.", "Tear all nets to complete level."},
+        {14, 325});  // from x 20 to the first animation at x 350
+    put({"There are power tools", "helping you play better."}, {14, 250});
+    put({"Keys: arrows move the cursor,", "W E D X Z A the six around S.", "Enter or S picks, 1-4 tools, H hint,",
+         "P pause, Esc back, F11 full screen."},
+        {11, 244});  // from x 132 to the tool card at x 380
+    // Under the rules, from x 20 with a margin before the third tool card
+    // at x 290.
+    put({"Make your own levels: \"Make levels\"."}, {11, 250});
+
+    // The level editor's panel: the labels (the title's beside its field),
+    // and a row's value between its "-" and "+".
+    using namespace editorlayout;
+    put({"Title"}, {14, 160, 10});
+    put({"Kinds of object", "Time limit", "Objects slide in from", "Themes", "Start from a level of the game"},
+        {14, PanelLabelWidth, 10});
+    put({"%s s"}, {14, ValueRight - ValueLeft, 10});
+    // The editor's plate under the board: the check going on, its verdict
+    // (ending in a word for the difficulty), a level not checked yet.
+    put({"Checking ...", "Won %s of %s", "Playable."}, {13, PlateRight - PlateLeft, 10});
+    put({"Median %s s, limit %s s", "\"Check it\" to prove it."}, {12, PlateRight - PlateLeft, 10});
+    put({"Easy", "Fair", "Hard", "Unproven", "Proven"}, {14, 100, 10});
+
+    // The own levels' list: its heading, the code entry's heading and
+    // prompt, the column headings and the mark of a damaged file.
+    put({"My levels", "Levels from friends", "Enter a friend's code"}, {18, 386, 12});
+    put({"Type or paste the code of a level (Ctrl+V):"}, {13, 386, 10});
+    put({"Level"}, {12, 262, 10});
+    put({"Proven"}, {12, 36, 8});  // over the column of check marks
+    put({"Best, relaxed", "Your best", "damaged"}, {12, 76, 9});
     return b;
   }();
   return boxes;
 }
 
+// A text broken into lines at its place: the game font at `Size`, lines of
+// at most `Width`, at most `Lines` of them before the last is cut.
+struct Block {
+  int Size, Width, Lines;
+};
+
+const std::vector<std::pair<std::string, Block>>& WrappedTexts() {
+  static const std::vector<std::pair<std::string, Block>> blocks = [] {
+    std::vector<std::pair<std::string, Block>> b;
+    auto put = [&b](std::initializer_list<const char*> texts, Block block) {
+      for (const char* t : texts) b.emplace_back(t, block);
+    };
+    // The own levels' list while it is empty, and the line under it.
+    put({"No levels from friends yet. A friend copies a level's code for you: \"Enter a code\" adds it here.",
+         "No levels of your own yet. \"New level\" opens the editor to make one."},
+        {13, 386, 3});
+    put({"Proven: won %d of %d test games, median time %s.",
+         "Not proven yet: \"Check it\" in the editor, then its code can be shared."},
+        {11, 386, 2});
+    // What makes a level unplayable, on the editor's plate down to the
+    // picture's bottom edge.
+    put({"The board has no cells, so there are no objects to clear.",
+         "There is nothing to clear: no cell has a dark layer or a net.",
+         "No object can ever reach some cells with a dark layer or a net.",
+         "Some cells with a dark layer or a net lie on no line of three cells that objects can reach.",
+         "A level has 1 to 5 kinds of objects.", "The time limit is 0 seconds."},
+        {12, editorlayout::PlateRight - editorlayout::PlateLeft, 4});
+    return b;
+  }();
+  return blocks;
+}
+
 // The text as the screen shows it: "&&" on a button is one "&", and the
-// widest level number stands in for "%d".
-std::string AsShown(const std::string& text) { return platform::Fill(platform::ShownCaption(text), {"10"}); }
+// widest values stand in for "%s" and "%d" (the last one for any more).
+std::string AsShown(const std::string& id, const std::string& text) {
+  const auto it = WidestValues().find(id);
+  const std::vector<std::string> values = it == WidestValues().end() ? std::vector<std::string>{"10"} : it->second;
+  const std::string caption = platform::ShownCaption(text);
+  std::string shown;
+  size_t next = 0;
+  for (size_t i = 0; i < caption.size(); ++i)
+    if (caption[i] == '%' && i + 1 < caption.size() && (caption[i + 1] == 's' || caption[i + 1] == 'd')) {
+      shown += values[std::min(next++, values.size() - 1)];
+      ++i;
+    } else {
+      shown += caption[i];
+    }
+  return shown;
+}
 
 // The columns where a control painted with a text differs from the same
 // control painted without one: the text's ink, as the player sees it.
@@ -246,9 +346,16 @@ TEST_F(Fitting, EveryTextFitsWhereTheGameDrawsIt) {
 
   // The buttons: the caption's ink stays clear of the border and the bevel,
   // where the painter would cut it, by a column of the face on each side.
-  platform::Button* const buttons[] = {&f.SGBtn,     &f.OpsBtn,    &f.HlpBtn, &f.ExtBtn,  &f.BckBtn,   &f.MenuBtn,
-                                       &f.HintBtn,   &f.ResumeBtn, &f.SEBtn,  &f.EBtn,    &f.ContBtn,  &f.NewBtn,
-                                       &f.CancelBtn, &f.AddBtn,    &f.ClsBtn, &f.BestBtn, &f.TimedBtn, &f.RelaxedBtn};
+  platform::Button* const buttons[] = {
+      &f.SGBtn, &f.OpsBtn, &f.HlpBtn, &f.ExtBtn, &f.BckBtn, &f.MenuBtn, &f.HintBtn, &f.ResumeBtn, &f.SEBtn, &f.EBtn,
+      &f.ContBtn, &f.NewBtn, &f.CancelBtn, &f.AddBtn, &f.ClsBtn, &f.BestBtn, &f.TimedBtn, &f.RelaxedBtn, &f.MakeBtn,
+      // the level editor and its panel
+      &f.Editor.TryBtn, &f.Editor.CheckBtn, &f.Editor.SaveBtn, &f.Editor.CodeBtn, &f.Editor.LevelBtn, &f.Editor.UndoBtn,
+      &f.Editor.RedoBtn, &f.Editor.ClearBtn, &f.Editor.BackBtn, &f.Editor.SlideLeftBtn, &f.Editor.SlideRightBtn,
+      &f.Editor.FromBtn, &f.Editor.DoneBtn,
+      // the own levels, and the pack screen's two ways there
+      &f.Own.MineBtn, &f.Own.FriendsBtn, &f.Own.PlayBtn, &f.Own.EditBtn, &f.Own.NewBtn, &f.Own.EnterBtn, &f.Own.CodeBtn,
+      &f.Own.DeleteBtn, &f.Own.BackBtn, &f.Own.OkBtn, &f.Own.CancelBtn, &f.Own.PacksMineBtn, &f.Own.PacksFriendsBtn};
   for (platform::Button* b : buttons) {
     const std::string id = b->Caption;
     auto caption = [b](const std::string& text) { b->Caption = text; };
@@ -283,7 +390,7 @@ TEST_F(Fitting, EveryTextFitsWhereTheGameDrawsIt) {
   // The bee's bubble, a line at a time, as the caption plate fits it.
   for (const std::string& id : kBubbleTexts)
     for (const std::string& lang : langs) {
-      const std::string shown = AsShown(in(lang, id));
+      const std::string shown = AsShown(id, in(lang, id));
       int width = 0;
       const platform::Font fitted =
           platform::FitFont(shown, platform::Font{}, layout::BubbleTextMax, layout::BubbleSmallest, &width);
@@ -293,16 +400,33 @@ TEST_F(Fitting, EveryTextFitsWhereTheGameDrawsIt) {
       EXPECT_EQ(platform::MissingGlyphs(shown, fitted), "") << lang << ": " << shown;
     }
 
-  // The texts at fixed places, in one size each.
+  // The texts at fixed places, each in its size or stepped down to fit.
   for (const auto& [id, box] : PlacedTexts())
     for (const std::string& lang : langs) {
-      const std::string shown = AsShown(in(lang, id));
+      const std::string shown = AsShown(id, in(lang, id));
       platform::Font font;
       font.Size = box.Size;
       font.Bold = box.Bold;
-      const int width = platform::TextWidth(shown, font);
+      int width = platform::TextWidth(shown, font);
+      if (box.Smallest > 0) font = platform::FitFont(shown, font, box.Width, box.Smallest, &width);
       EXPECT_LE(width, box.Width) << lang << ": \"" << shown << "\" (for \"" << id << "\") is " << width
-                                  << " px at size " << box.Size << ", its room " << box.Width;
+                                  << " px at size " << font.Size << ", its room " << box.Width;
+      EXPECT_EQ(platform::MissingGlyphs(shown, font), "") << lang << ": " << shown;
+    }
+
+  // The texts broken into lines: every word shown whole, in the lines there
+  // are.
+  for (const auto& [id, block] : WrappedTexts())
+    for (const std::string& lang : langs) {
+      const std::string shown = AsShown(id, in(lang, id));
+      platform::Font font;
+      font.Size = block.Size;
+      const std::vector<std::string> lines = WrapWords(shown, font, block.Width);
+      std::string joined;
+      for (const std::string& line : lines) joined += (joined.empty() ? "" : " ") + line;
+      EXPECT_TRUE(static_cast<int>(lines.size()) <= block.Lines && joined == shown)
+          << lang << ": \"" << shown << "\" (for \"" << id << "\") takes " << lines.size() << " lines of "
+          << block.Width << " px at size " << block.Size << ", it has " << block.Lines;
       EXPECT_EQ(platform::MissingGlyphs(shown, font), "") << lang << ": " << shown;
     }
 }

@@ -6,6 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {Context} from './lib/context.mjs';
 import closeTab from './cases/close-tab.mjs';
+import editor from './cases/editor.mjs';
 import exportImport from './cases/export-import.mjs';
 import german from './cases/german.mjs';
 import levelLink from './cases/level-link.mjs';
@@ -16,7 +17,7 @@ import samePictures from './cases/same-pictures.mjs';
 import storage from './cases/storage.mjs';
 
 const CASES = [...road, ...samePictures, ...closeTab, ...storage, ...german, ...offline, ...missingFile, ...exportImport,
-               ...levelLink];
+               ...levelLink, ...editor];
 // A case that hangs fails instead of holding the whole run.
 const CASE_TIMEOUT_MS = 150000;
 

@@ -5,7 +5,7 @@
 # (the verdict shown), saved into "My levels" and its code copied.
 #@ put Players.dat ANN\r\nBO\r\n
 wait 1500
-click 280 316             # Make levels
+click 548 228             # Make levels
 #@ expect timer EditTim on
 wait 100
 click 121 446             # the brush of one dark layer
