@@ -12,7 +12,9 @@ The levels use the notation of the level sources (tools/gen/levels):
   p  dark + net      P  dark + double net
   q  2 dark + net    Q  2 dark + double net
 """
+import shutil
 import struct
+import zlib
 import sys
 from pathlib import Path
 
@@ -174,6 +176,36 @@ def records_text():
     return "".join("\t".join(str(field) for field in record) + "\n" for record in RECORDS)
 
 
+# ZED's own levels and two from friends (shared level files: the 156 bytes,
+# then the title and the proof of the game's own player), made from the
+# maps above, with ZED's best time on one of the friends' levels.
+OWN_LEVELS = [
+    ("My levels/ZED", "cut-gem.zlevel", "Cut Gem", (10, 10, 31000), 0),
+    ("My levels/ZED", "stripes.zlevel", "Stripes", None, 1),
+    ("Levels from friends/ZED", "honey-road.zlevel", "Honey Road", (9, 10, 44000), 2),
+    ("Levels from friends/ZED", "the-last-net.zlevel", "The last net", (10, 10, 62000), 3),
+]
+
+
+def own_level_bytes(title, proof, level):
+    text = "\n# Zumbrel: the level's title and proof\ntitle=" + title + "\n"
+    if proof:
+        text += f"proof=won:{proof[0]} games:{proof[1]} median-ms:{proof[2]}\n"
+    return level + text.encode()
+
+
+def own_levels(folder):
+    records = ""
+    for sub, name, title, proof, index in OWN_LEVELS:
+        _, themes, seconds, text = LEVELS[index]
+        level = level_bytes(themes, seconds, text)
+        (folder / sub).mkdir(parents=True, exist_ok=True)
+        (folder / sub / name).write_bytes(own_level_bytes(title, proof, level))
+        if name == "honey-road.zlevel":
+            records += f"own\ttimed\t{zlib.crc32(level):08x}\t51300\t2210\tZED\n"
+    return records
+
+
 def setup(folder, window):
     folder = Path(folder)
     for old in list(folder.glob('*Profile.dat')) + list(folder.glob('Players.dat')) + list(folder.glob('Records.dat')):
@@ -187,7 +219,10 @@ def setup(folder, window):
     (folder / 'ZEDProfile.dat').write_bytes(profile_bytes(window))
     (folder / 'ZEDSettings.dat').unlink(missing_ok=True)
     (folder / 'ZEDSettings.dat').write_text(SETTINGS)
-    (folder / 'Records.dat').write_text(records_text(), encoding='utf-8')
+    for sub in ("My levels", "Levels from friends"):
+        shutil.rmtree(folder / sub, ignore_errors=True)
+    own = own_levels(folder)
+    (folder / 'Records.dat').write_text(records_text() + own, encoding='utf-8')
 
 
 def no_moves(save):

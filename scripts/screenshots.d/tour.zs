@@ -16,6 +16,35 @@ shot best.png
 click 64 442          # Back
 wait 300
 
+# The level editor: a designed level of pack 64 as the start, painted on,
+# checked by the game's own player, then left (Back asks once).
+click 548 228         # Make levels
+wait 300
+click 578 157         # Level: the panel
+click 462 265         # pack 2 ... 64 (the packs before are the tour's own)
+click 462 265
+click 462 265
+click 462 265
+click 462 265
+click 462 265
+wait 100
+shot editor-panel.png
+click 390 341         # Start from it
+click 75 446          # the brush of a plain cell
+click 113 120         # (2, 2) and (12, 2) join the board
+click 423 120
+move 600 330
+wait 100
+shot editor.png
+click 578 55          # Check it
+wait 400
+shot editor-checking.png
+wait 15000
+shot editor-verdict.png
+click 578 259         # Back: not saved, asks
+click 578 259
+wait 300
+
 click 104 124         # Options
 wait 1200
 shot options.png
@@ -32,6 +61,17 @@ click 104 60          # Start Game
 wait 600
 move 175 140          # over pack 16, open thanks to the profile
 shot pack-screen.png
+click 416 443         # Levels from friends
+wait 300
+move 300 140          # over the first level
+wait 100
+shot friends-levels.png
+click 108 35          # My levels
+wait 100
+shot my-levels.png
+click 64 442          # Back to the packs
+wait 300
+move 175 140
 
 # Pack 1, theme 1: the start transition, play with a selection and a hover,
 # then the pause menu and "Save && Exit".
