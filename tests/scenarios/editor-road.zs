@@ -2,7 +2,8 @@
 # paints every cell it crosses) and by the keys, its settings and title in
 # the level panel, tried with the real rules and won (one kind of object:
 # the first lines break every dark layer at once), checked by the simulated player
-# (the verdict shown), saved into "My levels" and its code copied.
+# (the verdict shown), saved into "My levels" and its code copied; another
+# player of the folder enters the code and wins the level among his friends'.
 #@ put Players.dat ANN\r\nBO\r\n
 wait 1500
 click 548 228             # Make levels
@@ -62,3 +63,32 @@ click 578 123             # Copy code
 #@ match ^clipboard [0-9A-Z]{20,300}$
 click 578 259             # Back
 #@ expect timer MainMenuTim on
+wait 100
+
+# BO, in the same folder, gets the level by its code and wins it there.
+move 100 370
+click 100 370             # the player link
+wait 1100
+click 300 73              # BO
+wait 1100
+click 104 60              # Start Game
+wait 500
+click 416 443             # Levels from friends
+wait 100
+click 108 211             # Enter a code
+wait 100
+key 517                   # Ctrl+V: the code ANN copied
+key 13
+wait 100
+ownlevels
+#@ expect OwnLevel honey-road.zlevel | Honey Road | proven | -
+click 108 157             # Play
+wait 8000
+click 300 200             # the click after "Good Job!"
+wait 3000
+state
+#@ expect Timers OwnTim
+#@ expect CaptionLine1 Level won in
+#@ expect PlayerName BO
+ownlevels
+#@ match ^OwnLevel honey-road.zlevel \| Honey Road \| proven \| [0-9]+:[0-9.]+
