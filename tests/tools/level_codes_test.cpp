@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "board/LevelCode.h"
@@ -30,7 +29,9 @@ TEST(DesignedLevelCodes, EveryLevelComesBackFromItsCode) {
   int levels = 0;
   for (const auto& e : fs::directory_iterator(ZB_GAME_DIR)) {
     const std::string name = e.path().filename().string();
-    if (!std::regex_match(name, std::regex("[0-9]{3}-[0-9]"))) continue;
+    // "NNN-I", the names of the designed levels.
+    auto digit = [&](size_t i) { return name[i] >= '0' && name[i] <= '9'; };
+    if (name.size() != 5 || name[3] != '-' || !digit(0) || !digit(1) || !digit(2) || !digit(4)) continue;
     ++levels;
     const std::string file = Bytes(e.path());
     const LevelRead read = ReadLevelFile(file, name);
