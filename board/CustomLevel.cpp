@@ -13,6 +13,7 @@
 
 #include "board/CellCodes.h"
 #include "board/Rules.h"
+#include "board/TextValues.h"
 #include "platform/Errors.h"
 #include "platform/I18n.h"
 #include "platform/Text.h"
@@ -41,45 +42,22 @@ bool Invisible(char32_t cp) {
          (cp >= 0xE0000 && cp <= 0xE0FFF);
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 // --- the trailer --------------------------------------------------------------
 // "\n# Zumbrel ...\ntitle=TEXT\nproof=won:N games:N median-ms:N\n" after the
 // 156 bytes; a line without '=' or of a key this game does not know is
 // passed over, a damaged value is dropped alone.
 constexpr std::string_view TrailerHead = "\n# Zumbrel: the level's title and proof\n";
 
-template <class T>
-std::optional<T> Number(std::string_view s, unsigned long long max) {
-  unsigned long long v = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || v > max) return std::nullopt;
-  return static_cast<T>(v);
-}
-
 std::optional<LevelProof> ProofOf(std::string_view s) {
   std::optional<uint8_t> won, games;
   std::optional<uint32_t> ms;
-  while (!s.empty()) {
-    const size_t space = s.find(' ');
-    const std::string_view item = s.substr(0, space);
-    s = space == std::string_view::npos ? std::string_view{} : TrimBlanks(s.substr(space + 1));
-    const size_t colon = item.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
-    const std::string_view k = item.substr(0, colon), v = item.substr(colon + 1);
-    if (k == "won") {
-      if (!(won = Number<uint8_t>(v, 255))) return std::nullopt;
-    } else if (k == "games") {
-      if (!(games = Number<uint8_t>(v, 255))) return std::nullopt;
-    } else if (k == "median-ms") {
-      if (!(ms = Number<uint32_t>(v, 0xFFFFFFFFull))) return std::nullopt;
-    }  // an item a newer game added is passed over
-  }
-  if (!won || !games || !ms) return std::nullopt;
+  const bool read = ForEachItem(s, [&](std::string_view k, std::string_view v) {
+    if (k == "won") return (won = WholeNumber<uint8_t>(v, 0, 255)).has_value();
+    if (k == "games") return (games = WholeNumber<uint8_t>(v, 0, 255)).has_value();
+    if (k == "median-ms") return (ms = WholeNumber<uint32_t>(v, 0, 0xFFFFFFFFll)).has_value();
+    return true;  // an item a newer game added is passed over
+  });
+  if (!read || !won || !games || !ms) return std::nullopt;
   const LevelProof proof{*won, *games, *ms};
   if (!SensibleProof(proof)) return std::nullopt;
   return proof;

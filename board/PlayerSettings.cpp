@@ -7,25 +7,12 @@
 #include <charconv>
 #include <limits>
 
+#include "board/TextValues.h"
+
 namespace {
 
 constexpr uint16_t AllLevels = (1u << 10) - 1;
 constexpr uint16_t AllPacks = (1u << 10) - 1;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-// A whole number in [lo, hi], or nothing (a damaged value takes its default).
-template <class T>
-std::optional<T> Number(std::string_view s, long long lo, long long hi, int base = 10) {
-  long long v = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty() || v < lo || v > hi) return std::nullopt;
-  return static_cast<T>(v);
-}
 
 std::optional<bool> Flag(std::string_view s) {
   if (s == "1") return true;
@@ -35,7 +22,7 @@ std::optional<bool> Flag(std::string_view s) {
 
 // A pack identifier: one of 1, 2, 4 ... 512.
 std::optional<uint16_t> Pack(std::string_view s) {
-  const auto v = Number<uint16_t>(s, 1, 512);
+  const auto v = WholeNumber<uint16_t>(s, 1, 512);
   if (!v || !std::has_single_bit(*v)) return std::nullopt;
   return v;
 }
@@ -45,13 +32,7 @@ std::optional<uint16_t> Pack(std::string_view s) {
 std::optional<SavedGameNote> Note(std::string_view s) {
   SavedGameNote n;
   bool haveCheck = false;
-  while (!s.empty()) {
-    const size_t space = s.find(' ');
-    const std::string_view item = s.substr(0, space);
-    s = space == std::string_view::npos ? std::string_view{} : Trim(s.substr(space + 1));
-    const size_t colon = item.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
-    const std::string_view k = item.substr(0, colon), v = item.substr(colon + 1);
+  const bool read = ForEachItem(s, [&](std::string_view k, std::string_view v) {
     bool ok = true;
     auto take = [&](auto& field, auto parsed) {
       if (parsed)
@@ -60,7 +41,7 @@ std::optional<SavedGameNote> Note(std::string_view s) {
         ok = false;
     };
     if (k == "check") {
-      take(n.Check, Number<uint32_t>(v, 0, 0xFFFFFFFFll, 16));
+      take(n.Check, WholeNumber<uint32_t>(v, 0, 0xFFFFFFFFll, 16));
       haveCheck = ok;
     } else if (k == "mode") {
       if (v == "timed")
@@ -70,11 +51,11 @@ std::optional<SavedGameNote> Note(std::string_view s) {
       else
         ok = false;
     } else if (k == "play-ms") {
-      take(n.PlayMs, Number<uint32_t>(v, 0, 0xFFFFFFFFll));
+      take(n.PlayMs, WholeNumber<uint32_t>(v, 0, 0xFFFFFFFFll));
     } else if (k == "level-points") {
-      take(n.LevelPoints, Number<int32_t>(v, INT32_MIN, INT32_MAX));
+      take(n.LevelPoints, WholeNumber<int32_t>(v, INT32_MIN, INT32_MAX));
     } else if (k == "pack-points") {
-      take(n.PackPoints, Number<int32_t>(v, INT32_MIN, INT32_MAX));
+      take(n.PackPoints, WholeNumber<int32_t>(v, INT32_MIN, INT32_MAX));
     } else if (k == "pack-relaxed") {
       take(n.PackRelaxed, Flag(v));
     } else if (k == "pack-whole") {
@@ -82,9 +63,9 @@ std::optional<SavedGameNote> Note(std::string_view s) {
     } else if (k == "time-known") {
       take(n.TimeKnown, Flag(v));
     }  // an item a newer game added is passed over
-    if (!ok) return std::nullopt;
-  }
-  if (!haveCheck) return std::nullopt;
+    return ok;
+  });
+  if (!read || !haveCheck) return std::nullopt;
   return n;
 }
 
@@ -137,20 +118,20 @@ PlayerSettings DecodeSettings(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     const std::string_view raw = text.substr(start, end - start);
     start = end + 1;
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimBlanks(raw);
     if (line.empty() || line.front() == '#') continue;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;  // no setting
-    const std::string_view key = Trim(line.substr(0, eq == std::string_view::npos ? line.size() : eq));
-    const std::string_view value = eq == std::string_view::npos ? std::string_view{} : Trim(line.substr(eq + 1));
+    const std::string_view key = TrimBlanks(line.substr(0, eq == std::string_view::npos ? line.size() : eq));
+    const std::string_view value = eq == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(eq + 1));
     const size_t dot = key.find('.');
     const std::string_view stem = key.substr(0, dot);
     const std::string_view arg = dot == std::string_view::npos ? std::string_view{} : key.substr(dot + 1);
     const bool plain = dot == std::string_view::npos;
     if (plain && key == "music-volume") {
-      s.MusicVolume = Number<uint8_t>(value, 0, 100);
+      s.MusicVolume = WholeNumber<uint8_t>(value, 0, 100);
     } else if (plain && key == "effects-volume") {
-      s.EffectsVolume = Number<uint8_t>(value, 0, 100);
+      s.EffectsVolume = WholeNumber<uint8_t>(value, 0, 100);
     } else if (plain && key == "music-apart") {
       s.MusicApart = Flag(value).value_or(false);
     } else if (plain && key == "relaxed") {
@@ -160,11 +141,11 @@ PlayerSettings DecodeSettings(std::string_view text) {
     } else if (plain && key == "done-timed") {
       // A damaged set counts as missing: the profile's completed packs then
       // stand for it, which loses nothing the player had.
-      s.DoneTimed = Number<uint16_t>(value, 0, AllPacks);
+      s.DoneTimed = WholeNumber<uint16_t>(value, 0, AllPacks);
     } else if (plain && key == "done-relaxed") {
-      s.DoneRelaxed = Number<uint16_t>(value, 0, AllPacks).value_or(0);
+      s.DoneRelaxed = WholeNumber<uint16_t>(value, 0, AllPacks).value_or(0);
     } else if (!plain && (stem == "won-timed" || stem == "won-relaxed") && Pack(arg)) {
-      const uint16_t levels = Number<uint16_t>(value, 0, AllLevels).value_or(0);
+      const uint16_t levels = WholeNumber<uint16_t>(value, 0, AllLevels).value_or(0);
       PackLevels& p = s.Levels[*Pack(arg)];
       (stem == "won-timed" ? p.WonTimed : p.WonRelaxed) = levels;
     } else if (!plain && stem == "saved" && Pack(arg)) {
@@ -175,7 +156,7 @@ PlayerSettings DecodeSettings(std::string_view text) {
     } else if (!plain && (stem == "won-timed" || stem == "won-relaxed" || stem == "saved")) {
       // A known key for a pack that does not exist: damaged, dropped.
     } else if (KeptAsUnknown(key, value, s.Unknown.size())) {
-      s.Unknown.emplace_back(Trim(raw));
+      s.Unknown.emplace_back(TrimBlanks(raw));
     }  // anything else is no setting at all (a damaged or foreign file): dropped
   }
   return s;

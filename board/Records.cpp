@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "board/PlayerFiles.h"
+#include "board/TextValues.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
-template <class T>
-std::optional<T> Number(std::string_view s, long long lo, long long hi) {
-  long long v = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi) return std::nullopt;
-  return static_cast<T>(v);
-}
-
 std::optional<PlayMode> Mode(std::string_view s) {
   if (s == "timed") return PlayMode::Timed;
   if (s == "relaxed") return PlayMode::Relaxed;
@@ -42,7 +35,7 @@ const char* ModeName(PlayMode m) { return m == PlayMode::Relaxed ? "relaxed" : "
 bool IsPack(uint16_t pack) { return pack <= 512 && std::has_single_bit(pack); }
 
 std::optional<uint16_t> Pack(std::string_view s) {
-  const auto v = Number<uint16_t>(s, 1, 512);
+  const auto v = WholeNumber<uint16_t>(s, 1, 512);
   if (!v || !std::has_single_bit(*v)) return std::nullopt;
   return v;
 }
@@ -72,8 +65,8 @@ RecordBook RecordBook::Decode(std::string_view text) {
       const bool shaped = f.size() == 6;
       const std::string name = shaped ? std::string(f[5]) : std::string();
       const auto mode = shaped ? Mode(f[1]) : std::nullopt;
-      const auto ms = shaped ? Number<uint32_t>(f[3], 1, 0xFFFFFFFFll) : std::nullopt;
-      const auto points = shaped ? Number<int32_t>(f[4], 0, INT32_MAX) : std::nullopt;
+      const auto ms = shaped ? WholeNumber<uint32_t>(f[3], 1, 0xFFFFFFFFll) : std::nullopt;
+      const auto points = shaped ? WholeNumber<int32_t>(f[4], 0, INT32_MAX) : std::nullopt;
       if (!mode || !IsLevelKey(shaped ? f[2] : "") || !ms || !points || !ValidPlayerName(name)) {
         ++book.dropped_;
         continue;
@@ -106,15 +99,15 @@ RecordBook RecordBook::Decode(std::string_view text) {
       continue;
     }
     if (time) {
-      const auto level = Number<uint8_t>(f[3], 1, 10);
-      const auto ms = Number<uint32_t>(f[4], 1, 0xFFFFFFFFll);
+      const auto level = WholeNumber<uint8_t>(f[3], 1, 10);
+      const auto ms = WholeNumber<uint32_t>(f[4], 1, 0xFFFFFFFFll);
       if (!level || !ms) {
         ++book.dropped_;
         continue;
       }
       book.OfferTime(*mode, *pack, static_cast<uint8_t>(*level - 1), *ms, name);
     } else {
-      const auto points = Number<int32_t>(f[3], 0, INT32_MAX);
+      const auto points = WholeNumber<int32_t>(f[3], 0, INT32_MAX);
       if (!points) {
         ++book.dropped_;
         continue;

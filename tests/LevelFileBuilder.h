@@ -38,7 +38,7 @@ inline std::string LevelFileBytes(std::string_view digits, const LevelSpec& spec
 }
 
 // The level of those 150 digits as the game reads it (ParseLevelFile's
-// checks apply: the spec's kinds and seconds must be valid).
+// checks apply: the kinds and seconds of the LevelSpec must be valid).
 inline LevelData LevelOf(std::string_view digits, const LevelSpec& spec = {}) {
   return ParseLevelFile(LevelFileBytes(digits, spec), "test level");
 }

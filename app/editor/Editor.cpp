@@ -138,7 +138,9 @@ void TZumbrelGameForm::EditorChanged() {
   Editor.Faults = PlayableFaults(l);
   // A proof holds for the level it was found for, not for a changed one,
   // and comes back with that level (an undo).
-  Editor.Level.Proof = LevelFileBytes(l) == Editor.Verdicted ? Editor.VerdictProof : std::nullopt;
+  const bool verdicted = LevelFileBytes(l) == Editor.Verdicted;
+  Editor.Level.Proof = verdicted ? Editor.VerdictProof : std::nullopt;
+  Editor.VerdictStands = verdicted && Editor.Verdict;
   // The background of the level's first theme, as in play.
   const uint8_t theme = l.Themes.front();
   if (theme != Editor.BackgroundTheme || Editor.Background.Empty()) {
@@ -340,7 +342,7 @@ void TZumbrelGameForm::EditTimTimer() {
       platform::DrawText(frame, PlateLeft, y, line, font);
       y += 14;
     }
-  } else if (Editor.Verdict && Editor.Verdicted == LevelFileBytes(l)) {
+  } else if (Editor.VerdictStands) {
     const levelcheck::LevelVerdict& v = *Editor.Verdict;
     VerdictPlate(frame, v.Won, v.Games, v.MedianSeconds, v.Limit, platform::Tr(v.Difficulty), v.Proven);
   } else if (Editor.Level.Proof) {

@@ -56,12 +56,11 @@ int BoardStep(int cell, Direction d) {
 // --- controls ---------------------------------------------------------------------
 
 std::vector<platform::Control*> TZumbrelGameForm::EditorControlList() {
-  EditorState& e = Editor;
-  return {&e.TryBtn,      &e.CheckBtn,    &e.SaveBtn,         &e.CodeBtn,       &e.LevelBtn,         &e.UndoBtn,
-          &e.RedoBtn,     &e.ClearBtn,    &e.BackBtn,         &e.TitleE,        &e.KindsDownBtn,     &e.KindsUpBtn,
-          &e.TimeDownBtn, &e.TimeUpBtn,   &e.SlideLeftBtn,    &e.SlideRightBtn, &e.ThemeBtn[0],      &e.ThemeBtn[1],
-          &e.ThemeBtn[2], &e.ThemeBtn[3], &e.FromPackDownBtn, &e.FromPackUpBtn, &e.FromLevelDownBtn, &e.FromLevelUpBtn,
-          &e.FromBtn,     &e.DoneBtn};
+  std::vector<platform::Control*> controls;
+  for (Button* b : Editor.ColumnButtons()) controls.push_back(b);
+  controls.push_back(&Editor.TitleE);
+  for (Button* b : Editor.PanelButtons()) controls.push_back(b);
+  return controls;
 }
 
 void TZumbrelGameForm::CreateEditorControls() {
@@ -136,16 +135,14 @@ void TZumbrelGameForm::CreateEditorControls() {
 
 std::vector<platform::Focusable*> TZumbrelGameForm::EditorFocusables() {
   EditorState& e = Editor;
-  if (e.PanelOpen)
-    return {&e.TitleFocus,   &e.KindsDownBtn,    &e.KindsUpBtn,    &e.TimeDownBtn,      &e.TimeUpBtn,
-            &e.SlideLeftBtn, &e.SlideRightBtn,   &e.ThemeBtn[0],   &e.ThemeBtn[1],      &e.ThemeBtn[2],
-            &e.ThemeBtn[3],  &e.FromPackDownBtn, &e.FromPackUpBtn, &e.FromLevelDownBtn, &e.FromLevelUpBtn,
-            &e.FromBtn,      &e.DoneBtn};
+  if (e.PanelOpen) {
+    std::vector<platform::Focusable*> items{&e.TitleFocus};
+    for (Button* b : e.PanelButtons()) items.push_back(b);
+    return items;
+  }
   std::vector<platform::Focusable*> items{&e.BoardFocus};
   for (platform::FocusItem& p : e.Palette) items.push_back(&p);
-  for (Button* b :
-       {&e.TryBtn, &e.CheckBtn, &e.SaveBtn, &e.CodeBtn, &e.LevelBtn, &e.UndoBtn, &e.RedoBtn, &e.ClearBtn, &e.BackBtn})
-    items.push_back(b);
+  for (Button* b : e.ColumnButtons()) items.push_back(b);
   return items;
 }
 

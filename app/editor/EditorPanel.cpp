@@ -101,11 +101,9 @@ void TZumbrelGameForm::OpenEditorPanel(bool open) {
   // The bee keeps quiet over the panel's buttons.
   if (e.PanelOpen) G.CaptionTime = 0;
   const bool panel = e.PanelOpen;
-  for (platform::Control* c : EditorControlList()) {
-    const bool inPanel = c == &e.TitleE || c == &e.DoneBtn || c == &e.FromBtn ||
-                         (c->Top >= 80 && c->Top <= 300 && c->Left >= 300 && c->Left < 500);
-    c->Visible = EditTim.Enabled() && (inPanel ? panel : true);
-  }
+  for (platform::Button* b : e.ColumnButtons()) b->Visible = EditTim.Enabled();
+  for (platform::Button* b : e.PanelButtons()) b->Visible = panel;
+  e.TitleE.Visible = panel;
   if (!panel && Form.Focused() == &e.TitleE) Form.SetFocus(nullptr);
   G.KeyCursor = NoCell;
   RemakeFocus();

@@ -50,6 +50,7 @@ struct EditorState {
   std::optional<levelcheck::LevelVerdict> Verdict;    // the last verdict ...
   std::string Verdicted;                              // ... the level it is for ...
   std::optional<LevelProof> VerdictProof;             // ... and its proof, when it proved it
+  bool VerdictStands = false;  // the verdict is for the level as it is (found again at every change)
 
   // --- the level panel (title and settings, and a designed level to start from) ---
   bool PanelOpen = false;
@@ -90,6 +91,17 @@ struct EditorState {
   platform::Button FromLevelUpBtn{"EdFromLevelUp", 444, 288, 36, 30, ">"};
   platform::Button FromBtn{"EdFromBtn", 300, 326, 180, 30, "Start from it"};
   platform::Button DoneBtn{"EdDoneBtn", 60, 354, 120, 34, "Done"};
+
+  // The buttons of the right-hand column, and those of the level panel, in
+  // Tab order.
+  std::vector<platform::Button*> ColumnButtons() {
+    return {&TryBtn, &CheckBtn, &SaveBtn, &CodeBtn, &LevelBtn, &UndoBtn, &RedoBtn, &ClearBtn, &BackBtn};
+  }
+  std::vector<platform::Button*> PanelButtons() {
+    return {&KindsDownBtn,     &KindsUpBtn,     &TimeDownBtn, &TimeUpBtn,   &SlideLeftBtn,    &SlideRightBtn,
+            &ThemeBtn[0],      &ThemeBtn[1],    &ThemeBtn[2], &ThemeBtn[3], &FromPackDownBtn, &FromPackUpBtn,
+            &FromLevelDownBtn, &FromLevelUpBtn, &FromBtn,     &DoneBtn};
+  }
 
   // --- the keys' and the pad's places that are no buttons ---
   platform::FocusItem BoardFocus;   // the board: arrows move its cursor
